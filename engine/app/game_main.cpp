@@ -1,0 +1,3 @@
+#include "engine/app/game_main.h"
+
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }

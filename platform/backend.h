@@ -1,0 +1,68 @@
+// What the pieces of the platform layer share below the Win32 names: the backend (an SDL2 window
+// or headless), the one clock, the presented picture, the path mapping and the close hook.
+// Game code does not include this file; tests may.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Backend { Sdl, Headless };
+
+// Chooses the backend from ZAN_VIDEO ("headless" or anything else for SDL2) on first use.
+Backend CurrentBackend();
+bool IsHeadless();
+
+// ---- the clock --------------------------------------------------------------------------------
+// Milliseconds since the layer started. In headless mode the clock is virtual: it starts at a
+// fixed date and advances only when the program waits or polls an empty queue.
+uint32_t NowMs();
+// The calendar time in seconds that crt::time reports (fixed start date in headless mode).
+int64_t CalendarSeconds();
+// Lets time pass: sleeps in SDL mode, advances the virtual clock in headless mode.
+void AdvanceClock(uint32_t ms);
+// Called with the new time whenever the virtual clock advances (the headless mixer runs on it).
+// Returns an id for RemoveClockListener.
+int AddClockListener(std::function<void(uint32_t nowMs)> listener);
+void RemoveClockListener(int id);
+
+// ---- presentation -----------------------------------------------------------------------------
+// The picture last shown, 24 bits per pixel, blue-green-red, rows top down without padding.
+struct Picture {
+    int width = 640;
+    int height = 480;
+    std::vector<uint8_t> bgr;
+};
+// Shows a picture: the SDL2 backend scales it into the window keeping the aspect; the headless
+// backend keeps it for "snap". Waits for the next refresh of a 60 Hz clock first.
+void PresentPicture(const uint8_t* bgr, int width, int height);
+// Waits for the next 60 Hz refresh (virtual in headless mode) without presenting.
+void WaitForRefresh();
+const Picture& LastPicture();
+// Writes a picture as a 24-bit uncompressed BMP (bottom-up rows, padded to 4 bytes).
+bool WriteBmp24(const std::string& path, const Picture& picture);
+
+// ---- events -----------------------------------------------------------------------------------
+// Moves events from the backend (SDL events or the script) into the message queue. Called by
+// PeekMessageA; in headless mode an empty queue lets the virtual clock advance.
+void PumpBackend();
+
+// The window's close button (or the end of the script). The game installs a hook that shuts it
+// down through its normal path; without one the layer posts WM_CLOSE.
+void SetCloseHook(std::function<void()> hook);
+void RequestClose();
+
+// Releases SDL and everything else the layer holds. Called explicitly at shut-down, never from a
+// static destructor.
+void Shutdown();
+
+// ---- paths ------------------------------------------------------------------------------------
+// Maps a Windows path as the game writes it ("save\game\", ".\game.ini", "Text\hint.trc") onto a
+// path under the working directory with '/', finding existing files and folders whatever the
+// case of their names. A drive-letter or absolute path gives an empty result (and a log line).
+std::string MapPath(const char* windowsPath);
+
+} // namespace platform
