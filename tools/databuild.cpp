@@ -45,7 +45,8 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (!out) {
         Fail("cannot write " + path);
     }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         Fail("cannot write " + path);
     }
@@ -60,10 +61,13 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     if (!in) {
         Fail("cannot read " + path);
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
-void MakeDirectory(const std::string& path) { std::filesystem::create_directories(path); }
+void MakeDirectory(const std::string& path) {
+    std::filesystem::create_directories(path);
+}
 
 void PutU16(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value));
@@ -76,7 +80,9 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
     }
 }
 
-void PutI32(std::vector<uint8_t>& out, int32_t value) { PutU32(out, static_cast<uint32_t>(value)); }
+void PutI32(std::vector<uint8_t>& out, int32_t value) {
+    PutU32(out, static_cast<uint32_t>(value));
+}
 
 std::vector<uint8_t> BuildPack(const std::vector<std::vector<uint8_t>>& entries) {
     std::vector<uint8_t> out;

@@ -1,3 +1,5 @@
 #include "engine/app/game_main.h"
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    return 0;
+}

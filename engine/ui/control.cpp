@@ -4,11 +4,17 @@ ControlList controlList;
 
 Control::Control() = default;
 
-Control::~Control() { controlList.Remove(this); }
+Control::~Control() {
+    controlList.Remove(this);
+}
 
-int Control::HandleMessage(u32, WPARAM, LPARAM) { return -1; }
+int Control::HandleMessage(u32, WPARAM, LPARAM) {
+    return -1;
+}
 
-ControlList::~ControlList() { Clear(); }
+ControlList::~ControlList() {
+    Clear();
+}
 
 void ControlList::Add(Control* control) {
     control->next = nullptr;
@@ -42,7 +48,9 @@ void ControlList::Remove(Control* control) {
     }
 }
 
-void ControlList::Clear() { head = tail = cursor = nullptr; }
+void ControlList::Clear() {
+    head = tail = cursor = nullptr;
+}
 
 int ControlList::Dispatch(u32 msg, WPARAM wParam, LPARAM lParam) {
     for (Control* c = head; c; c = c->next) {
