@@ -1,6 +1,25 @@
-// Program entry, start-up and shut-down.
+// Program entry, start-up and shut-down, and the global objects they bring to life.
 #pragma once
 
+#include "engine/display/gpk.h"
 #include "platform/win32.h"
 
+class Mission;
+class Campaign;
+
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+
+void CreateMainWindow();
+int GameMain();
+void InitGame();
+void LoadGameResources();
+// Both run once only; a second call does nothing.
+void ShutdownSystems();
+void FreeGame();
+
+extern GPK textFile;
+extern GPK footstepSounds;
+extern GPK armsSounds;
+
+extern Mission* currentMission;
+extern Campaign* saveGame;

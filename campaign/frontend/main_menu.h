@@ -1,0 +1,4 @@
+// The main menu's runner.
+#pragma once
+
+void RunMainMenu();

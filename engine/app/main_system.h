@@ -1,0 +1,95 @@
+// The application object (message pump, active flag, modifier keys, mouse position, active
+// control, random numbers, screenshot names), the table of per-message handlers, the window
+// procedure and the display-mode state.
+#pragma once
+
+#include "engine/util/gstring.h"
+#include "engine/util/types.h"
+#include "platform/win32.h"
+
+class GWindow;
+class Control;
+
+constexpr u32 kCommandLineSize = 1096;
+
+class MainSystem {
+public:
+    MainSystem() = default;
+    // Reads the desktop's device capabilities.
+    void Init();
+    // Takes and dispatches at most one message of the main window; always 1.
+    int DoEvent();
+    // Pumps messages (at least one pass) until ms milliseconds have passed.
+    void Wait(u32 ms);
+    // A number from 0 to n - 1 (0 when n is 0); the generator is re-seeded with the calendar
+    // time at the first call in each new second.
+    u32 Random(u32 n);
+    // Size of a file in bytes, 0 when it cannot be opened.
+    u32 FileSize(const char* path);
+    // "scr" + screenshotCounter + ".bmp"; the caller increments the counter after writing.
+    String& GetScreenshotName();
+    // Copies the command line into its field, cut to the field's size.
+    void SetCommandLine(const char* text);
+
+    GWindow* window = nullptr;
+    i32 horizontalResolution = 0;
+    i32 verticalResolution = 0;
+    i32 bitsPerPixel = 0;
+    i32 planes = 0;
+    i32 numColors = 0;
+    i32 refreshRate = 0;
+    u8 active = 0;
+    HINSTANCE instance = nullptr;
+    HINSTANCE previousInstance = nullptr;
+    char commandLine[kCommandLineSize] = {};
+    i32 mouseX = 0;
+    i32 mouseY = 0;
+    u8 shiftDown = 0;
+    u8 ctrlDown = 0;
+    u8 altDown = 0;
+    Control* activeControl = nullptr;
+    i32 screenshotCounter = 0;
+    String screenshotName;
+};
+
+// A plain per-message handler: wParam, lParam -> result.
+typedef int (*EventHandler)(u32 wParam, i32 lParam);
+
+class EventHandlerTable {
+public:
+    static constexpr u32 kSize = 2048;
+    void Clear();
+    // Both ignore message numbers of kSize and up.
+    void SetHandler(u32 msg, EventHandler handler);
+    void RemoveHandler(u32 msg);
+    // The handler's result, or -1 when msg >= kSize or the slot is empty.
+    int Dispatch(u32 msg, u32 wParam, i32 lParam);
+
+    EventHandler handlers[kSize] = {};
+};
+
+extern MainSystem mainSystem;
+extern EventHandlerTable eventHandlers;
+
+// Display-mode state: the current depth (0 none, 8, 16, 24), the depth to rebuild when the focus
+// returns, 1 while a mode change or the shut-down is under way, and set once 24-bit has failed.
+extern i32 displayDepth;
+extern i32 savedDisplayDepth;
+extern u8 changingDisplayMode;
+extern u8 no24BitMode;
+
+// The calendar second of the previous MainSystem::Random call.
+extern i32 randomSeedSecond;
+
+// The window socket notification handed to the network object.
+constexpr UINT WM_SOCKET_EVENT = WM_USER + 5;
+
+LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The mode setters live with the display.
+void SetDisplayMode8();
+void SetDisplayMode16();
+void SetDisplayMode24();
+void ReleaseDisplayMode8();
+void ReleaseDisplayMode16();
+void ReleaseDisplayMode24();
