@@ -1,5 +1,140 @@
 #include "engine/app/game_main.h"
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+#include "campaign/frontend/main_menu.h"
+#include "engine/app/gwindow.h"
+#include "engine/app/log.h"
+#include "engine/app/main_system.h"
+#include "engine/app/options.h"
+#include "engine/app/screen_stack.h"
+#include "net/network.h"
+#include "platform/backend.h"
+
+#include <cstdlib>
+
+GPK textFile;
+GPK footstepSounds;
+GPK armsSounds;
+
+Mission* currentMission = nullptr;
+Campaign* saveGame = nullptr;
+
+namespace {
+
+const char kWindowName[] = "Zan: Orlavet";
+bool systemsShutDown = false;
+bool gameFreed = false;
+
+void LogStep(const char* step) {
+    WriteLogLine("eventlog.txt", step, 0);
+}
+
+} // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int) {
+    if (previousInstance) {
+        return 0;
+    }
+    mainSystem.instance = instance;
+    mainSystem.previousInstance = previousInstance;
+    mainSystem.SetCommandLine(commandLine);
+    mainSystem.Init();
+    mainSystem.active = 1;
+    eventHandlers.Clear();
+    platform::SetCloseHook([] { CloseGame(); });
+    CreateMainWindow();
+    return GameMain();
+}
+
+void CreateMainWindow() {
+    mainWindow.RegisterClass(0, MainWndProc, 0, 0, mainSystem.instance,
+                             LoadIconA(nullptr, IDI_APPLICATION), LoadCursorA(nullptr, IDC_ARROW),
+                             static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr,
+                             kWindowName);
+    mainWindow.CreateEx(WS_EX_APPWINDOW, kWindowName, kWindowName, 0x80000008, 0, 0, 640, 480,
+                        nullptr, nullptr, mainSystem.instance, nullptr);
+    mainWindow.Show();
+    mainWindow.Update();
+    mainSystem.window = &mainWindow;
+}
+
+int GameMain() {
+    InitGame();
+    ShowCursor(FALSE);
+    LoadGameResources();
+    RunScreens();
+    LogStep("RunScreens finished");
+    ShutdownSystems();
+    ShowCursor(TRUE);
+    FreeGame();
+    mainWindow.ReleaseWindowDC();
     return 0;
+}
+
+void InitGame() {
+    LogStep("InitGame");
+    gameOptions = new GameOptions;
+    gamePath = new GamePath;
+    currentMission = nullptr;
+    saveGame = nullptr;
+    // InitGame step 3: screen8 brightness/contrast/gamma
+}
+
+void LoadGameResources() {
+    LogStep("LoadGameResources");
+    footstepSounds.Open("snd\\footstep.gpk");
+    armsSounds.Open("snd\\arms.gpk");
+    // display: GSI::Init(display, mainWindow, 0x11)
+    // sound: soundSystem = new SoundSystem(64, 16)
+    ClearScreenStack();
+    // fonts: CreateFonts()
+    // cursor: mouseCursor = new MouseCursor with the pack "cursors.gpk"
+    gameOptions->Reload();
+    if (gameOptions->loaded) {
+        PushScreen(RunMainMenu);
+    }
+}
+
+void ShutdownSystems() {
+    if (systemsShutDown) {
+        return;
+    }
+    systemsShutDown = true;
+    LogStep("ShutdownSystems");
+    // Focus messages are ignored from now on.
+    changingDisplayMode = 1;
+    // display: GSI::SetDisplayMode(display, 0, 0, 0)
+    // display: release the surfaces of screen8 and screen24
+    network.Shutdown();
+    // display: GSI::Release(display)
+    // sound: delete soundSystem
+    footstepSounds.Close();
+    armsSounds.Close();
+}
+
+void FreeGame() {
+    if (gameFreed) {
+        return;
+    }
+    gameFreed = true;
+    LogStep("FreeGame");
+    delete gameOptions;
+    gameOptions = nullptr;
+    delete gamePath;
+    gamePath = nullptr;
+    // The Mission and the Campaign are deleted here once their classes exist; until then no
+    // screen creates them, so the pointers are only cleared.
+    currentMission = nullptr;
+    saveGame = nullptr;
+    // Released explicitly rather than by a static destructor.
+    textFile.Close();
+}
+
+void CloseGame() {
+    LogStep("Window closed - shutting down");
+    ShutdownSystems();
+    ShowCursor(TRUE);
+    FreeGame();
+    mainWindow.ReleaseWindowDC();
+    platform::Shutdown();
+    std::exit(0);
 }

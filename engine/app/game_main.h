@@ -16,6 +16,9 @@ void LoadGameResources();
 // Both run once only; a second call does nothing.
 void ShutdownSystems();
 void FreeGame();
+// The close button, whatever screen runs: shuts down through the normal path and ends the
+// process with 0.
+[[noreturn]] void CloseGame();
 
 extern GPK textFile;
 extern GPK footstepSounds;

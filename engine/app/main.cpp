@@ -1,9 +1,12 @@
-// The process entry: calls WinMain as Windows would.
+// The process entry: calls WinMain as Windows would, then releases the platform layer.
 #include "engine/app/game_main.h"
+#include "platform/backend.h"
 
 #include <string>
 
 int main(int argc, char** argv) {
+    // Windows hands over the command line without the program name, arguments separated by
+    // single spaces.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {
@@ -13,5 +16,7 @@ int main(int argc, char** argv) {
     }
     static int instanceMarker;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(&instanceMarker);
-    return WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    const int result = WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    platform::Shutdown();
+    return result;
 }

@@ -1,0 +1,165 @@
+#include "engine/util/gstring.h"
+
+#include "engine/display/gpk.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+char* NewBuffer(size_t length) {
+    char* buffer = new char[length + 1];
+    std::memset(buffer, 0, length + 1);
+    return buffer;
+}
+
+const char* OrEmpty(const char* text) {
+    return text ? text : "";
+}
+
+} // namespace
+
+String::String() : text(NewBuffer(0)), length(0) {}
+
+String::String(unsigned n) : text(NewBuffer(n)), length(n) {}
+
+String::String(const char* source) {
+    const char* s = OrEmpty(source);
+    length = static_cast<u32>(std::strlen(s));
+    text = NewBuffer(length);
+    std::memcpy(text, s, length);
+}
+
+String::String(const String& other) {
+    length = other.length;
+    text = NewBuffer(length);
+    if (other.text) {
+        std::memcpy(text, other.text, length);
+    }
+}
+
+String::~String() {
+    Clear();
+}
+
+void String::Clear() {
+    delete[] text;
+    text = nullptr;
+    length = 0;
+}
+
+void String::Adopt(char* buffer, u32 newLength) {
+    char* old = text;
+    text = buffer;
+    length = newLength;
+    delete[] old;
+}
+
+String& String::operator=(const String& other) {
+    // The new buffer is filled before the old one goes, so s = s keeps its text.
+    char* buffer = NewBuffer(other.length);
+    if (other.text) {
+        std::memcpy(buffer, other.text, other.length);
+    }
+    Adopt(buffer, other.length);
+    return *this;
+}
+
+String& String::operator=(const char* source) {
+    const char* s = OrEmpty(source);
+    const u32 n = static_cast<u32>(std::strlen(s));
+    char* buffer = NewBuffer(n);
+    std::memcpy(buffer, s, n);
+    Adopt(buffer, n);
+    return *this;
+}
+
+String& String::operator=(int n) {
+    char digits[16];
+    const int written = std::snprintf(digits, sizeof digits, "%d", n);
+    return *this = (written > 0 ? digits : "");
+}
+
+String& String::operator+=(const String& other) {
+    const u32 add = other.text ? other.length : 0;
+    const u32 keep = text ? length : 0;
+    char* buffer = NewBuffer(static_cast<size_t>(keep) + add);
+    if (keep) {
+        std::memcpy(buffer, text, keep);
+    }
+    if (add) {
+        std::memcpy(buffer + keep, other.text, add);
+    }
+    Adopt(buffer, keep + add);
+    return *this;
+}
+
+String& String::operator+=(const char* source) {
+    const char* s = OrEmpty(source);
+    const u32 add = static_cast<u32>(std::strlen(s));
+    const u32 keep = text ? length : 0;
+    char* buffer = NewBuffer(static_cast<size_t>(keep) + add);
+    if (keep) {
+        std::memcpy(buffer, text, keep);
+    }
+    std::memcpy(buffer + keep, s, add);
+    Adopt(buffer, keep + add);
+    return *this;
+}
+
+void String::RemoveLast() {
+    if (length > 0 && text) {
+        --length;
+        text[length] = '\0';
+    }
+}
+
+i32 String::ToInt() const {
+    return static_cast<i32>(std::atol(OrEmpty(text)));
+}
+
+void String::LoadResource(GPK& pack, int index) {
+    const u8* entry = nullptr;
+    const u32 size = index < 0 ? 0 : pack.GetEntry(&entry, static_cast<u32>(index));
+    char* buffer = NewBuffer(size);
+    if (size && entry) {
+        std::memcpy(buffer, entry, size);
+    }
+    Adopt(buffer, entry ? size : 0);
+}
+
+int String::Compare(const char* other) const {
+    return std::strcmp(OrEmpty(text), OrEmpty(other));
+}
+
+bool operator==(const String& a, const String& b) {
+    return a.Compare(b.text) == 0;
+}
+bool operator==(const String& a, const char* b) {
+    return a.Compare(b) == 0;
+}
+bool operator<(const String& a, const String& b) {
+    return a.Compare(b.text) < 0;
+}
+bool operator<(const String& a, const char* b) {
+    return a.Compare(b) < 0;
+}
+bool operator>(const String& a, const String& b) {
+    return a.Compare(b.text) > 0;
+}
+bool operator>(const String& a, const char* b) {
+    return a.Compare(b) > 0;
+}
+bool operator<=(const String& a, const String& b) {
+    return a.Compare(b.text) <= 0;
+}
+bool operator<=(const String& a, const char* b) {
+    return a.Compare(b) <= 0;
+}
+bool operator>=(const String& a, const String& b) {
+    return a.Compare(b.text) >= 0;
+}
+bool operator>=(const String& a, const char* b) {
+    return a.Compare(b) >= 0;
+}
