@@ -4,6 +4,7 @@
 
 #include "engine/util/types.h"
 
+#include <cstddef>
 #include <vector>
 
 // ---- GenStack ---------------------------------------------------------------------------------
@@ -165,7 +166,7 @@ public:
 
     // The position of item, or -1.
     i32 Find(T item) const {
-        for (size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i] == item) {
                 return static_cast<i32>(i);
             }
@@ -184,7 +185,7 @@ public:
     // Removes the entry at a position, keeping the order of the others; nothing for a position
     // outside the set (-1 included).
     void RemoveAt(i32 position) {
-        if (position < 0 || static_cast<size_t>(position) >= items.size()) {
+        if (position < 0 || static_cast<std::size_t>(position) >= items.size()) {
             return;
         }
         items.erase(items.begin() + position);
