@@ -1,0 +1,202 @@
+// The video library layer against the data builder's clips and crafted damaged ones.
+#include "platform/smack.h"
+#include "video_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace videotest;
+
+namespace {
+
+class SmackLayer : public ::testing::Test {
+protected:
+    void SetUp() override { EnterClipDirectory(); }
+};
+
+// Every frame of a clip, decoded into an 8-bit buffer, equals the generator's indexes, with the
+// generator's palette expanded to 8 bits; the palette flag is up exactly where it changed.
+TEST_F(SmackLayer, EightBitFramesEqualWhatWasEncoded) {
+    for (const char* name : {"demo.smk", "demo2.smk", "Zan-Open.smk"}) {
+        SCOPED_TRACE(name);
+        const movies::ClipSpec& spec = Spec(name);
+        Smack* smack = SmackOpen((std::string("movies\\") + name).c_str(), SmackTrackAll, -1);
+        ASSERT_NE(smack, nullptr) << SmackLastError();
+        EXPECT_EQ(smack->Width, static_cast<uint32_t>(spec.width));
+        EXPECT_EQ(smack->Height, static_cast<uint32_t>(spec.height));
+        EXPECT_EQ(smack->Frames, static_cast<uint32_t>(spec.frames));
+        EXPECT_EQ(smack->MSPerFrame, static_cast<uint32_t>(spec.msPerFrame));
+        std::vector<uint8_t> buffer(static_cast<size_t>(spec.width) * spec.height);
+        SmackToBuffer(smack, 0, 0, spec.width, spec.height, buffer.data(), SmackBuffer8);
+        for (int f = 0; f < spec.frames; ++f) {
+            ASSERT_EQ(smack->FrameNum, static_cast<uint32_t>(f));
+            EXPECT_EQ(smack->NewPalette, (f == 0 || f == spec.frames / 2) ? 1u : 0u) << f;
+            std::vector<uint8_t> palette = movies::ClipPalette(spec, f);
+            for (int i = 0; i < 768; ++i) {
+                ASSERT_EQ(smack->Palette[i], smk::Expand6(palette[i])) << "frame " << f;
+            }
+            SmackDoFrame(smack);
+            ASSERT_EQ(buffer, movies::ClipPixels(spec, f)) << "frame " << f;
+            SmackNextFrame(smack);
+        }
+        EXPECT_EQ(smack->FrameNum, 0u) << "after the last frame the clip starts again";
+        SmackClose(smack);
+    }
+}
+
+// The 16-bit layouts pack the palette colour of each pixel as the display does, at the offset
+// and pitch given, on frames before and after the palette change.
+TEST_F(SmackLayer, SixteenBitLayoutsPackTheFrameColours) {
+    const Layout layouts[] = {
+        {SmackBuffer565, 0}, {SmackBuffer555, 1}, {SmackBuffer556, 2}, {SmackBuffer655, 3}};
+    const movies::ClipSpec& spec = Spec("demo.smk");
+    const int left = 8, top = 60, pitchPixels = spec.width + 24, rows = spec.height + top + 4;
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.code);
+        Smack* smack = SmackOpen("movies\\demo.smk", SmackTrackAll, -1);
+        ASSERT_NE(smack, nullptr);
+        std::vector<uint16_t> buffer(static_cast<size_t>(pitchPixels) * rows, 0xBEEF);
+        SmackToBuffer(smack, left, top, pitchPixels * 2, rows, buffer.data(), layout.flags);
+        for (int f = 0; f < spec.frames; ++f) {
+            if (f == 1 || f == spec.frames / 2 || f == spec.frames - 1) {
+                SmackDoFrame(smack);
+                std::vector<uint8_t> px = movies::ClipPixels(spec, f);
+                std::vector<uint8_t> pal = movies::ClipPalette(spec, f);
+                for (int y = 0; y < spec.height; ++y) {
+                    for (int x = 0; x < spec.width; ++x) {
+                        int i = px[static_cast<size_t>(y) * spec.width + x];
+                        uint16_t want =
+                            PackByCode(layout.code, smk::Expand6(pal[i * 3]),
+                                       smk::Expand6(pal[i * 3 + 1]), smk::Expand6(pal[i * 3 + 2]));
+                        ASSERT_EQ(buffer[static_cast<size_t>(y + top) * pitchPixels + x + left],
+                                  want)
+                            << "frame " << f << " at " << x << "," << y;
+                    }
+                }
+            }
+            SmackNextFrame(smack);
+        }
+        // Nothing outside the clip's rectangle was touched.
+        EXPECT_EQ(buffer[0], 0xBEEF);
+        EXPECT_EQ(buffer[static_cast<size_t>(top) * pitchPixels + left - 1], 0xBEEF);
+        EXPECT_EQ(buffer[static_cast<size_t>(top) * pitchPixels + left + spec.width], 0xBEEF);
+        EXPECT_EQ(buffer.back(), 0xBEEF);
+        SmackClose(smack);
+    }
+}
+
+// A frame is due at the clip's rate after the first one was shown; the wait does not depend on
+// how often it is asked.
+TEST_F(SmackLayer, WaitFollowsTheFrameRateOnTheClock) {
+    Smack* smack = SmackOpen("movies\\demo.smk", SmackTrackAll, -1);
+    ASSERT_NE(smack, nullptr);
+    EXPECT_EQ(SmackWait(smack), 0u) << "the first frame is due at once";
+    SmackDoFrame(smack);
+    SmackNextFrame(smack);
+    EXPECT_EQ(SmackWait(smack), 1u);
+    platform::AdvanceClock(smack->MSPerFrame - 1);
+    EXPECT_EQ(SmackWait(smack), 1u);
+    platform::AdvanceClock(1);
+    EXPECT_EQ(SmackWait(smack), 0u);
+    // Frames keep to the clip's schedule: a frame shown late does not push the next one back.
+    platform::AdvanceClock(smack->MSPerFrame / 2);
+    SmackDoFrame(smack);
+    SmackNextFrame(smack);
+    EXPECT_EQ(SmackWait(smack), 1u);
+    platform::AdvanceClock(smack->MSPerFrame / 2);
+    EXPECT_EQ(SmackWait(smack), 0u);
+    SmackClose(smack);
+}
+
+// A destination smaller than the clip gets only what fits; nothing is written past it.
+TEST_F(SmackLayer, SmallDestinationIsNeverOverrun) {
+    struct Case {
+        uint32_t left, top, pitchPixels, rows;
+    } cases[] = {{0, 0, 20, 10}, {30, 0, 40, 16}, {0, 12, 32, 16}, {40, 0, 32, 16}, {0, 0, 0, 0}};
+    WriteClip("small.smk", smk::EncodeSmacker(SmallClip(3)));
+    for (const Case& c : cases) {
+        for (uint32_t layout : {SmackBuffer8, SmackBuffer565}) {
+            const uint32_t bpp = layout == SmackBuffer8 ? 1 : 2;
+            Smack* smack = SmackOpen("movies\\small.smk", 0, -1);
+            ASSERT_NE(smack, nullptr) << SmackLastError();
+            const size_t bytes = static_cast<size_t>(c.pitchPixels) * bpp * c.rows;
+            std::vector<uint8_t> buffer(bytes + 64, 0xA5);
+            SmackToBuffer(smack, c.left, c.top, c.pitchPixels * bpp, c.rows, buffer.data(), layout);
+            SmackDoFrame(smack);
+            for (size_t i = bytes; i < buffer.size(); ++i) {
+                ASSERT_EQ(buffer[i], 0xA5) << "byte " << i << " past the buffer";
+            }
+            if (layout == SmackBuffer8 && c.left < c.pitchPixels && c.top < c.rows) {
+                EXPECT_EQ(buffer[c.top * c.pitchPixels + c.left], 10) << "the clip's first pixel";
+            }
+            SmackClose(smack);
+        }
+    }
+}
+
+// Files that are missing, foreign or cut short are refused with a reason.
+TEST_F(SmackLayer, BadFilesAreRefused) {
+    std::vector<uint8_t> good = ReadBytes("movies/demo.smk");
+    ASSERT_GT(good.size(), 2000u);
+    std::vector<uint8_t> zeroFrames = good;
+    std::memset(&zeroFrames[12], 0, 4);
+    std::vector<uint8_t> hugeFrames = good;
+    hugeFrames[15] = 0x40;
+    std::vector<uint8_t> hugePicture = good;
+    hugePicture[7] = 0x7F;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty.smk", {}},
+        {"text.smk", std::vector<uint8_t>(200, 'x')},
+        {"header.smk", std::vector<uint8_t>(good.begin(), good.begin() + 60)},
+        {"tables.smk", std::vector<uint8_t>(good.begin(), good.begin() + 150)},
+        {"half.smk", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+        {"lastbyte.smk", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"zeroframes.smk", zeroFrames},
+        {"hugeframes.smk", hugeFrames},
+        {"hugepicture.smk", hugePicture},
+    };
+    EXPECT_EQ(SmackOpen("movies\\missing.smk", 0, -1), nullptr);
+    EXPECT_STRNE(SmackLastError(), "");
+    EXPECT_EQ(SmackOpen(nullptr, 0, -1), nullptr);
+    for (const auto& c : cases) {
+        std::string path = WriteClip(c.name, c.bytes);
+        EXPECT_EQ(SmackOpen(path.c_str(), SmackTrackAll, -1), nullptr) << c.name;
+        EXPECT_STRNE(SmackLastError(), "") << c.name;
+    }
+}
+
+// Damaged bytes in the trees or the frames: the open may fail, but a clip that opens plays to
+// its end without writing outside its buffer.
+TEST_F(SmackLayer, DamagedClipsNeverWriteOutsideTheirBuffer) {
+    std::vector<uint8_t> good = smk::EncodeSmacker(SmallClip(6, 64, 32));
+    const size_t treeStart = 104 + 6 * 5;
+    int opened = 0;
+    for (size_t at = treeStart; at < good.size(); at += good.size() / 97) {
+        std::vector<uint8_t> bad = good;
+        bad[at] ^= 0x5A;
+        bad[(at * 31) % (good.size() - treeStart) + treeStart] ^= 0xFF;
+        std::string path = WriteClip("damaged.smk", bad);
+        Smack* smack = SmackOpen(path.c_str(), SmackTrackAll, -1);
+        if (!smack) {
+            continue;
+        }
+        ++opened;
+        std::vector<uint8_t> buffer(64 * 32 * 2 + 32, 0x3C);
+        SmackToBuffer(smack, 0, 0, 128, 32, buffer.data(), SmackBuffer565);
+        for (int f = 0; f < 8; ++f) {
+            SmackDoFrame(smack);
+            SmackNextFrame(smack);
+        }
+        for (size_t i = 64 * 32 * 2; i < buffer.size(); ++i) {
+            ASSERT_EQ(buffer[i], 0x3C) << "damage at " << at;
+        }
+        SmackClose(smack);
+    }
+    EXPECT_GT(opened, 10) << "most damage in the frames still opens";
+}
+
+} // namespace

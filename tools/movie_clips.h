@@ -1,0 +1,220 @@
+// The stand-in movie clips, drawn in code: scrolling colour bands, a sliding square, a rolling
+// disc, the clip's title and a progress bar, with a tone as the sound track. The palette
+// changes halfway through (the bands change colour and the tone rises). Shared by the data
+// builder and the video tests, which compare decoded frames with these.
+#pragma once
+
+#include "tools/smacker_writer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace movies {
+
+struct ClipSpec {
+    const char* fileName; // under "movies\"
+    const char* title;
+    int width;
+    int height;
+    int frames;
+    int msPerFrame;
+    int toneHz;
+    int hue; // picks the band colours
+};
+
+// The clips the screens play: the demo runner's two, the intro, the credits and the logo.
+inline const std::vector<ClipSpec>& Clips() {
+    static const std::vector<ClipSpec> clips = {
+        {"demo.smk", "DEMO", 640, 420, 24, 80, 440, 0},
+        {"demo2.smk", "DEMO 2", 640, 480, 24, 80, 523, 1},
+        {"Zan-Open.smk", "ZAN: ORLAVET", 640, 420, 36, 80, 330, 2},
+        {"credits.smk", "CREDITS", 640, 480, 30, 80, 392, 3},
+        {"Tov-Brenlo.smk", "TOV-BRENLO", 640, 480, 20, 80, 294, 4},
+    };
+    return clips;
+}
+
+// Palette indexes of the drawing.
+enum : uint8_t {
+    kBlack = 0,
+    kWhite = 1,
+    kTitle = 2,
+    kSquare = 3,
+    kDisc = 4,
+    kBand = 16, // 16..23
+};
+
+// 5×7 glyphs, one row per entry, bit 4 leftmost.
+inline const uint8_t* Glyph(char c) {
+    static const struct {
+        char c;
+        uint8_t rows[7];
+    } glyphs[] = {
+        {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+        {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+        {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+        {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+        {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+        {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+        {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+        {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+        {'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}},
+        {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+        {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+        {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+        {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+        {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+        {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+        {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
+        {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}},
+        {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+    };
+    for (const auto& g : glyphs) {
+        if (g.c == c) {
+            return g.rows;
+        }
+    }
+    static const uint8_t blank[7] = {};
+    return blank;
+}
+
+// The palette of frame f (6-bit components).
+inline std::vector<uint8_t> ClipPalette(const ClipSpec& spec, int f) {
+    std::vector<uint8_t> pal(768);
+    for (int i = 0; i < 256; ++i) {
+        pal[i * 3] = pal[i * 3 + 1] = pal[i * 3 + 2] = static_cast<uint8_t>(i / 4);
+    }
+    auto set = [&pal](int i, int r, int g, int b) {
+        pal[i * 3] = static_cast<uint8_t>(r);
+        pal[i * 3 + 1] = static_cast<uint8_t>(g);
+        pal[i * 3 + 2] = static_cast<uint8_t>(b);
+    };
+    set(kBlack, 0, 0, 0);
+    set(kWhite, 63, 63, 63);
+    set(kTitle, 63, 56, 8);
+    set(kSquare, 56, 8, 8);
+    set(kDisc, 8, 40, 63);
+    const bool second = f >= spec.frames / 2;
+    for (int b = 0; b < 8; ++b) {
+        int k = (b + spec.hue * 3 + (second ? 4 : 0)) % 8;
+        int r = (k & 1) ? 48 : 12;
+        int g = (k & 2) ? 44 : 10;
+        int bl = (k & 4) ? 52 : 16;
+        set(kBand + b, r - b, g, bl + (second ? -8 : 0));
+    }
+    return pal;
+}
+
+// The palette indexes of frame f, rows top down.
+inline std::vector<uint8_t> ClipPixels(const ClipSpec& spec, int f) {
+    const int w = spec.width;
+    const int h = spec.height;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h);
+    auto at = [&px, w](int x, int y) -> uint8_t& { return px[static_cast<size_t>(y) * w + x]; };
+    for (int y = 0; y < h; ++y) {
+        uint8_t band = static_cast<uint8_t>(kBand + ((y + 4 * f) / 28) % 8);
+        for (int x = 0; x < w; ++x) {
+            at(x, y) = band;
+        }
+    }
+    // Title strip with the title, 6 pixels per glyph dot.
+    const int scale = 6;
+    const std::string title = spec.title;
+    const int textWidth = static_cast<int>(title.size()) * 6 * scale - scale;
+    const int tx = (w - textWidth) / 2;
+    const int ty = 18;
+    for (int y = 10; y < ty + 7 * scale + 8 && y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            at(x, y) = kBlack;
+        }
+    }
+    for (size_t i = 0; i < title.size(); ++i) {
+        const uint8_t* rows = Glyph(title[i]);
+        for (int gy = 0; gy < 7; ++gy) {
+            for (int gx = 0; gx < 5; ++gx) {
+                if (!(rows[gy] & (0x10 >> gx))) {
+                    continue;
+                }
+                for (int sy = 0; sy < scale; ++sy) {
+                    for (int sx = 0; sx < scale; ++sx) {
+                        int x = tx + static_cast<int>(i) * 6 * scale + gx * scale + sx;
+                        int y = ty + gy * scale + sy;
+                        if (x >= 0 && x < w && y < h) {
+                            at(x, y) = kTitle;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // A square sliding right.
+    const int sq = 64;
+    const int sqx = 32 + (f * 24) % (w - 2 * sq);
+    const int sqy = h / 4 + 20;
+    for (int y = sqy; y < sqy + sq && y < h; ++y) {
+        for (int x = sqx; x < sqx + sq && x < w; ++x) {
+            at(x, y) = kSquare;
+        }
+    }
+    // A disc rolling left, its edge crossing the bands.
+    const int r = 42;
+    const int cx = w - 2 * r - (f * 20) % (w - 4 * r) + 3;
+    const int cy = h * 2 / 3 + 5;
+    for (int y = cy - r; y <= cy + r; ++y) {
+        for (int x = cx - r; x <= cx + r; ++x) {
+            if (x >= 0 && x < w && y >= 0 && y < h &&
+                (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
+                at(x, y) = kDisc;
+            }
+        }
+    }
+    // Progress bar along the bottom.
+    const int barY = h - 16;
+    const int barW = (w - 32) * (f + 1) / spec.frames;
+    for (int y = barY; y < barY + 6; ++y) {
+        for (int x = 16; x < 16 + barW; ++x) {
+            at(x, y) = kWhite;
+        }
+    }
+    return px;
+}
+
+inline const int kSampleRate = 22050;
+
+// The tone: a sine that fades in and out, a fifth higher in the second half.
+inline std::vector<int16_t> ClipSamples(const ClipSpec& spec) {
+    const int total = spec.frames * spec.msPerFrame * kSampleRate / 1000;
+    const int half = total / 2;
+    const int fade = kSampleRate / 50;
+    std::vector<int16_t> samples(static_cast<size_t>(total));
+    double phase = 0;
+    for (int i = 0; i < total; ++i) {
+        double hz = i < half ? spec.toneHz : spec.toneHz * 1.5;
+        phase += 2 * 3.14159265358979323846 * hz / kSampleRate;
+        double envelope = 1.0;
+        if (i < fade) {
+            envelope = static_cast<double>(i) / fade;
+        } else if (total - i < fade) {
+            envelope = static_cast<double>(total - i) / fade;
+        }
+        samples[i] = static_cast<int16_t>(std::lround(6000 * envelope * std::sin(phase)));
+    }
+    return samples;
+}
+
+inline smk::Clip MakeClip(const ClipSpec& spec) {
+    smk::Clip clip;
+    clip.width = spec.width;
+    clip.height = spec.height;
+    clip.msPerFrame = spec.msPerFrame;
+    for (int f = 0; f < spec.frames; ++f) {
+        clip.frames.push_back({ClipPixels(spec, f), ClipPalette(spec, f)});
+    }
+    clip.sampleRate = kSampleRate;
+    clip.samples = ClipSamples(spec);
+    return clip;
+}
+
+} // namespace movies
