@@ -38,6 +38,12 @@ struct GdiBitmap : HGDIOBJ__ {
     int pitch = 0;
     int bitsPerPixel = 0;
     bool ownsBits = false;
+    // 16-bit layout (5-5-5 unless the bitmap was made with BI_BITFIELDS masks).
+    DWORD redMask = 0;
+    DWORD greenMask = 0;
+    DWORD blueMask = 0;
+    // The memory DC that holds the bitmap selected (a bitmap is in one DC at most).
+    HDC selectedInto = nullptr;
     // For 8-bit bitmaps: the colour table given at creation.
     std::vector<PALETTEENTRY> colors;
 };
@@ -87,6 +93,7 @@ struct HDC__ {
 #define BI_RGB 0
 #define BI_BITFIELDS 3
 #define DIB_RGB_COLORS 0
+#define DIB_PAL_COLORS 1
 
 struct RGBQUAD {
     BYTE rgbBlue;
@@ -112,6 +119,11 @@ struct BITMAPINFO {
     RGBQUAD bmiColors[256];
 };
 
+// A memory DC starts with a stock bitmap without pixels selected. A DIB section of 8, 16 or 24
+// bits has rows of exactly width x bytes per pixel; BI_BITFIELDS takes the 16-bit masks from the
+// first three colour entries read as DWORDs. An 8-bit section keeps the colour table (with
+// DIB_PAL_COLORS the table is still read as RGBQUADs). Selecting a bitmap that another DC holds
+// fails, and so does deleting a bitmap that is selected.
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
@@ -185,3 +197,10 @@ BOOL RestoreDC(HDC dc, int saved);
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
 BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous);
 BOOL DPtoLP(HDC dc, POINT* points, int count);
+
+namespace platform {
+// The real system font that GetStockObject(SYSTEM_FONT) hands out (made on first use).
+HGDIOBJ StockSystemFont();
+// Frees the font faces at shut-down; fonts still alive then measure and draw nothing.
+void ReleaseFontFaces();
+} // namespace platform
