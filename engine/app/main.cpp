@@ -5,14 +5,19 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    // Windows hands over the command line without the program name, arguments separated by
-    // single spaces.
+    // Windows hands over the command line without the program name: the arguments separated
+    // by single spaces, quoted when they hold a space.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {
             commandLine += ' ';
         }
-        commandLine += argv[i];
+        const std::string argument = argv[i];
+        if (argument.empty() || argument.find(' ') != std::string::npos) {
+            commandLine += '"' + argument + '"';
+        } else {
+            commandLine += argument;
+        }
     }
     static int instanceMarker;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(&instanceMarker);

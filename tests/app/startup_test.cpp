@@ -1,6 +1,9 @@
 #include "engine/app/game_main.h"
+#include "campaign/frontend/main_menu.h"
 #include "engine/app/gwindow.h"
+#include "engine/app/main_system.h"
 #include "engine/app/options.h"
+#include "engine/app/screen_stack.h"
 #include "engine/display/gpk.h"
 #include "engine/util/gstring.h"
 
@@ -58,6 +61,35 @@ TEST(WinMain, PreviousInstanceEndsAtOnce) {
     EXPECT_EQ(mainWindow.GetHandle(), before); // no window made
     EXPECT_EQ(gameOptions, nullptr);
     EXPECT_FALSE(std::filesystem::exists("eventlog.txt"));
+}
+
+TEST(Startup, StackHoldsTheMenuAndShutDownStepsRunOnce) {
+    TempDir dir;
+    std::filesystem::copy_file(std::filesystem::path(ZAN_DATA_DIR) / "game.ini", "game.ini");
+    InitGame();
+    ASSERT_NE(gameOptions, nullptr);
+    ASSERT_NE(gamePath, nullptr);
+    EXPECT_EQ(currentMission, nullptr);
+    EXPECT_EQ(saveGame, nullptr);
+    LoadGameResources();
+    EXPECT_EQ(gameOptions->loaded, 1);
+    ASSERT_EQ(screenStackDepth, 1);
+    EXPECT_EQ(screenStack[0], RunMainMenu);
+    EXPECT_EQ(displayDepth, 0); // no mode until the menu switches it
+
+    ShutdownSystems();
+    ShutdownSystems();
+    EXPECT_EQ(changingDisplayMode, 1);
+    FreeGame();
+    FreeGame();
+    EXPECT_EQ(gameOptions, nullptr);
+    EXPECT_EQ(gamePath, nullptr);
+    ClearScreenStack();
+#ifdef ZAN_LOGGING
+    const std::vector<std::string> log = Lines(TempDir::Read("eventlog.txt"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ShutdownSystems"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "FreeGame"), 1);
+#endif
 }
 
 #ifdef ZAN_LOGGING
