@@ -26,6 +26,11 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
                                 std::istreambuf_iterator<char>());
 }
 
+inline std::string ReadText(const std::string& path) {
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -1,0 +1,144 @@
+// Video on the headless display: placement and colours of the shown frames, the last-frame
+// result, pacing left to the caller, and the refusals.
+#include "engine/app/game_main.h"
+#include "engine/app/gwindow.h"
+#include "engine/app/main_system.h"
+#include "engine/app/video.h"
+#include "engine/display/graph_primitive.h"
+#include "engine/display/gsi.h"
+#include "platform/smack.h"
+#include "video_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace videotest;
+
+namespace {
+
+class VideoPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnterClipDirectory();
+        static bool started = false;
+        if (!started) {
+            started = true;
+            CreateMainWindow();
+            display.Init(&mainWindow, 0x11);
+            mainSystem.active = 1;
+        }
+        SetDisplayMode16();
+    }
+
+    // The presented colour at (x, y) is the clip's colour there, within the 16-bit rounding.
+    static void ExpectShown(int x, int y, const movies::ClipSpec& spec, int f, int cx, int cy) {
+        const platform::Picture& shown = platform::LastPicture();
+        ASSERT_LT(x, shown.width);
+        ASSERT_LT(y, shown.height);
+        const uint8_t* p = &shown.bgr[(static_cast<size_t>(y) * shown.width + x) * 3];
+        const int i = movies::ClipPixels(spec, f)[static_cast<size_t>(cy) * spec.width + cx];
+        const std::vector<uint8_t> pal = movies::ClipPalette(spec, f);
+        EXPECT_NEAR(p[2], smk::Expand6(pal[i * 3]), 8) << x << "," << y << " frame " << f;
+        EXPECT_NEAR(p[1], smk::Expand6(pal[i * 3 + 1]), 8) << x << "," << y << " frame " << f;
+        EXPECT_NEAR(p[0], smk::Expand6(pal[i * 3 + 2]), 8) << x << "," << y << " frame " << f;
+    }
+};
+
+TEST_F(VideoPlayer, BufferLayoutFollowsTheDisplayPixelFormat) {
+    const u32 saved = display.PixelFormatCode;
+    const struct {
+        u32 code;
+        u32 flags;
+    } cases[] = {{0, 0xC0000000u}, {1, 0x80000000u}, {2, 0xA0000000u}, {3, 0xE0000000u}};
+    for (const auto& c : cases) {
+        display.PixelFormatCode = c.code;
+        Video video(0, 0);
+        video.Set16Bit(&screen16);
+        EXPECT_EQ(video.bufferFlags, c.flags) << c.code;
+        EXPECT_EQ(video.depth, 16);
+    }
+    display.PixelFormatCode = saved;
+}
+
+// Frames land at the video's position in the clip's colours; the last frame reports 2 and the
+// clip stays on it.
+TEST_F(VideoPlayer, ShowsFramesAtItsPositionUntilTheLast) {
+    const movies::ClipSpec& spec = Spec("demo.smk");
+    Video video(0, 0);
+    video.Set16Bit(&screen16);
+    video.SetPosition(0, 60);
+    ASSERT_EQ(video.Open("movies\\demo.smk"), 0);
+    for (int f = 0; f < spec.frames; ++f) {
+        const int result = video.ShowFrame();
+        ASSERT_EQ(result, f == spec.frames - 1 ? 2 : 0) << f;
+        if (f == 0 || f == spec.frames - 1) {
+            // The title strip, the progress bar's start and a band pixel.
+            ExpectShown(320, 60 + 12, spec, f, 320, 12);
+            ExpectShown(20, 60 + spec.height - 14, spec, f, 20, spec.height - 14);
+            ExpectShown(600, 60 + 200, spec, f, 600, 200);
+        }
+    }
+    EXPECT_EQ(video.smack->FrameNum, static_cast<u32>(spec.frames - 1));
+    EXPECT_EQ(video.ShowFrame(), 2) << "the last frame again";
+    video.Close();
+    EXPECT_EQ(video.smack, nullptr);
+    EXPECT_EQ(video.frame16, nullptr);
+    EXPECT_EQ(video.ShowFrame(), 2) << "nothing open";
+}
+
+// Pacing belongs to the caller: a frame asked for early is shown anyway.
+TEST_F(VideoPlayer, ShowFrameIgnoresThePacing) {
+    WriteClip("three.smk", smk::EncodeSmacker(SmallClip(3)));
+    Video video(0, 0);
+    video.Set16Bit(&screen16);
+    ASSERT_EQ(video.Open("movies\\three.smk"), 0);
+    EXPECT_EQ(video.Wait(), 0);
+    EXPECT_EQ(video.ShowFrame(), 0);
+    EXPECT_NE(video.Wait(), 0);
+    EXPECT_EQ(video.ShowFrame(), 0);
+    EXPECT_EQ(video.smack->FrameNum, 2u);
+    EXPECT_EQ(video.ShowFrame(), 2);
+    // Destroying the video with the clip open closes it (the leak checker would see it).
+}
+
+TEST_F(VideoPlayer, OneFrameClipEndsOnItsFirstFrame) {
+    WriteClip("one.smk", smk::EncodeSmacker(SmallClip(1)));
+    Video video(0, 0);
+    video.Set16Bit(&screen16);
+    ASSERT_EQ(video.Open("movies\\one.smk"), 0);
+    EXPECT_EQ(video.ShowFrame(), 2);
+}
+
+// A clip that does not open, or does not fit where it would be drawn, is refused and logged.
+TEST_F(VideoPlayer, RefusedClipsAreLogged) {
+    WriteClip("wide.smk", smk::EncodeSmacker(SmallClip(2, 648, 16)));
+    std::remove("errorlog.txt");
+    const struct {
+        const char* path;
+        int x, y;
+    } cases[] = {
+        {"movies\\missing.smk", 0, 0}, {"movies\\wide.smk", 0, 0}, // wider than the screen
+        {"movies\\demo.smk", 0, 61},                               // runs past the bottom
+        {"movies\\demo.smk", -4, 0},                               // starts left of the screen
+        {"movies\\demo2.smk", 0, 60},                              // 640 x 480 cannot sit at y 60
+    };
+    for (const auto& c : cases) {
+        Video video(c.x, c.y);
+        video.Set16Bit(&screen16);
+        EXPECT_EQ(video.Open(c.path), 1) << c.path;
+        EXPECT_EQ(video.smack, nullptr);
+        EXPECT_EQ(video.frame16, nullptr);
+        EXPECT_EQ(video.ShowFrame(), 2);
+    }
+    std::string log = ReadText("errorlog.txt");
+    for (const auto& c : cases) {
+        EXPECT_NE(log.find(std::string("Could not open file: ") + c.path + "."), std::string::npos)
+            << log;
+    }
+    Video placed(0, 60);
+    placed.Set16Bit(&screen16);
+    EXPECT_EQ(placed.Open("movies\\demo.smk"), 0) << "640 x 420 fits exactly at y 60";
+}
+
+} // namespace
