@@ -3,6 +3,8 @@
 // Game code does not include this file; tests may.
 #pragma once
 
+#include "platform/win32.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,8 +19,9 @@ Backend CurrentBackend();
 bool IsHeadless();
 
 // ---- the clock --------------------------------------------------------------------------------
-// Milliseconds since the layer started. In headless mode the clock is virtual: it starts at a
-// fixed date and advances only when the program waits or polls an empty queue.
+// Milliseconds since the layer started. In headless mode the clock is virtual: it starts at 0 ms
+// on the calendar date 2000-06-06 06:00:00 UTC and advances only when the program waits
+// (Sleep, AdvanceClock, WaitForRefresh) or polls an empty queue (1 ms per empty poll).
 uint32_t NowMs();
 // The calendar time in seconds that crt::time reports (fixed start date in headless mode).
 int64_t CalendarSeconds();
@@ -54,6 +57,23 @@ void PumpBackend();
 // down through its normal path; without one the layer posts WM_CLOSE.
 void SetCloseHook(std::function<void()> hook);
 void RequestClose();
+
+// ---- scripted input (headless) ----------------------------------------------------------------
+// One command a line: "wait MS", "key NAME down|up|tap", "type TEXT", "move X Y", "click X Y",
+// "rclick X Y", "snap FILE", "focus out|in", "close"; blank lines and lines starting with '#' are
+// skipped. "wait" delays the next command by MS virtual ms; every other command runs, in order,
+// once the input of the commands before it has been taken from the queue. When the script ends
+// the window is closed. The script named by ZAN_SCRIPT is read on first use; tests may give one
+// directly. Returns the number of lines that could not be understood (each is reported on stderr).
+int SetScript(const std::string& text);
+
+// Forgets all queued messages, keys held down, the pointer position and any script (tests).
+void ResetInput();
+
+// ---- stock objects ------------------------------------------------------------------------------
+// Replaces the object GetStockObject returns for a stock index (the fonts layer puts a real
+// system font here). The object is marked as stock.
+void SetStockFont(int index, HGDIOBJ font);
 
 // Releases SDL and everything else the layer holds. Called explicitly at shut-down, never from a
 // static destructor.

@@ -1,0 +1,141 @@
+// The backend choice and the one clock behind GetTickCount, timeGetTime, Sleep and crt::time.
+#include "platform/internal.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+// 2000-06-06 06:00:00 UTC, the calendar time of virtual millisecond 0.
+constexpr int64_t kHeadlessEpochSeconds = 960271200;
+
+std::once_flag backendOnce;
+Backend backend = Backend::Headless;
+
+std::atomic<uint64_t> virtualMs{0};
+
+std::chrono::steady_clock::time_point RealStart() {
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+
+std::mutex listenerMutex;
+std::map<int, std::function<void(uint32_t)>> listeners;
+int nextListenerId = 1;
+
+void NotifyListeners(uint32_t now) {
+    std::vector<std::function<void(uint32_t)>> copy;
+    {
+        std::lock_guard<std::mutex> lock(listenerMutex);
+        for (auto& entry : listeners) {
+            copy.push_back(entry.second);
+        }
+    }
+    for (auto& listener : copy) {
+        listener(now);
+    }
+}
+
+uint64_t NowMs64() {
+    if (IsHeadless()) {
+        return virtualMs.load();
+    }
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - RealStart())
+                                     .count());
+}
+
+} // namespace
+
+Backend CurrentBackend() {
+    std::call_once(backendOnce, [] {
+        const char* video = std::getenv("ZAN_VIDEO");
+        if (video != nullptr && std::strcmp(video, "headless") == 0) {
+            backend = Backend::Headless;
+        } else if (detail::SdlStart()) {
+            backend = Backend::Sdl;
+        } else {
+            std::fprintf(stderr, "SDL video is not available; running headless.\n");
+            backend = Backend::Headless;
+        }
+        RealStart();
+    });
+    return backend;
+}
+
+bool IsHeadless() {
+    return CurrentBackend() == Backend::Headless;
+}
+
+uint32_t NowMs() {
+    return static_cast<uint32_t>(NowMs64());
+}
+
+int64_t CalendarSeconds() {
+    if (IsHeadless()) {
+        return kHeadlessEpochSeconds + static_cast<int64_t>(virtualMs.load() / 1000);
+    }
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+void AdvanceClock(uint32_t ms) {
+    if (IsHeadless()) {
+        if (ms == 0) {
+            return;
+        }
+        uint64_t now = virtualMs.fetch_add(ms) + ms;
+        NotifyListeners(static_cast<uint32_t>(now));
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void WaitForRefresh() {
+    // Refreshes fall on the whole milliseconds ceil(k * 1000 / 60).
+    uint64_t now = NowMs64();
+    uint64_t k = now * 60 / 1000 + 1;
+    uint64_t next = (k * 1000 + 59) / 60;
+    while (next <= now) {
+        ++k;
+        next = (k * 1000 + 59) / 60;
+    }
+    if (IsHeadless()) {
+        AdvanceClock(static_cast<uint32_t>(next - now));
+        return;
+    }
+    std::this_thread::sleep_until(RealStart() + std::chrono::milliseconds(next));
+}
+
+int AddClockListener(std::function<void(uint32_t nowMs)> listener) {
+    std::lock_guard<std::mutex> lock(listenerMutex);
+    int id = nextListenerId++;
+    listeners[id] = std::move(listener);
+    return id;
+}
+
+void RemoveClockListener(int id) {
+    std::lock_guard<std::mutex> lock(listenerMutex);
+    listeners.erase(id);
+}
+
+} // namespace platform
+
+DWORD GetTickCount() {
+    return platform::NowMs();
+}
+
+DWORD timeGetTime() {
+    return platform::NowMs();
+}
+
+void Sleep(DWORD ms) {
+    platform::AdvanceClock(ms);
+}

@@ -1,0 +1,80 @@
+// What the pieces of the platform layer share among themselves and nobody else includes: the
+// window record, the input path into the queue, the keyboard tables and the backends' entry points.
+#pragma once
+
+#include "platform/backend.h"
+#include "platform/win32.h"
+
+#include <cstdint>
+#include <string>
+
+struct HWND__ {
+    std::string className;
+    std::string title;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool visible = false;
+    bool destroyed = false;
+    bool desktop = false;
+    bool activatedOnce = false;
+};
+
+namespace platform::detail {
+
+// ---- windows ------------------------------------------------------------------------------------
+// The first window the program created (null before), the one that gets all input.
+HWND MainWindow();
+bool IsLiveWindow(HWND hwnd);
+
+// ---- input into the queue ---------------------------------------------------------------------
+// A key goes down (again, for auto-repeat) or up. extended marks the right-hand Ctrl and Alt and
+// the keypad's Enter; the other extended keys are known from their virtual-key code.
+void KeyEvent(int vk, bool down, bool extended = false);
+// A character that no key of the layout makes: WM_CHAR alone.
+void CharEvent(uint8_t ch);
+// The pointer in picture coordinates (clamped to the picture).
+void MouseMove(int x, int y);
+// button 0 left, 1 right.
+void MouseButton(int button, bool down);
+// The window gains or loses the keyboard: posts WM_SETFOCUS or WM_KILLFOCUS on a change only.
+void FocusEvent(bool gained);
+// The window has the focus without a message (ShowWindow sends its own WM_SETFOCUS).
+void MarkFocused();
+void SetCapsLock(bool on);
+// Whether input made by the backend (keys, characters, mouse) still waits in the queue.
+bool InputPending();
+// The pointer position last reported, in picture coordinates.
+POINT MousePosition();
+
+// ---- keyboard tables ----------------------------------------------------------------------------
+// Set-1 scan code of a virtual key (0 when the key has none) and whether it is an extended key.
+int ScanCode(int vk);
+bool IsExtendedKey(int vk);
+// The character TranslateMessage makes for a key with the given modifiers, or -1.
+int CharForKey(int vk, bool shift, bool ctrl, bool alt, bool caps);
+// The key (and whether Shift is needed) that types a character on a US layout; false for none.
+bool KeyForChar(uint8_t ch, int* vk, bool* shift);
+// A virtual key from its name ("ESCAPE", "VK_F1", "A", "27", "0x1B"); -1 when unknown.
+int VirtualKeyFromName(const std::string& name);
+// UTF-8 to code page 1252; bytes that are not valid UTF-8 are taken as 1252 already, characters
+// that 1252 lacks are dropped.
+std::string Utf8To1252(const std::string& text);
+
+// ---- backends -----------------------------------------------------------------------------------
+// SDL2: start video (false when there is no display), the window, presentation and events.
+bool SdlStart();
+void SdlCreateWindow(const char* title, int width, int height);
+void SdlShowWindow(bool show);
+void SdlPresent(const Picture& picture);
+void SdlPump();
+void SdlShowCursor(bool show);
+void SdlDesktopSize(int* width, int* height, int* refresh);
+void SdlStop();
+
+// Headless: runs the script's due commands; ClearScript leaves the run without a script.
+void ScriptPump();
+void ClearScript();
+
+} // namespace platform::detail
