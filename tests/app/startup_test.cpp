@@ -20,7 +20,7 @@
 namespace {
 
 // The lines of a log in order, without the line ends.
-std::vector<std::string> Lines(const std::string& text) {
+[[maybe_unused]] std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -35,8 +35,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The positions of the given lines in the log; -1 for a missing one.
-std::vector<int> Positions(const std::vector<std::string>& log,
-                           const std::vector<std::string>& wanted) {
+[[maybe_unused]] std::vector<int> Positions(const std::vector<std::string>& log,
+                                            const std::vector<std::string>& wanted) {
     std::vector<int> positions;
     for (const std::string& line : wanted) {
         int at = -1;
