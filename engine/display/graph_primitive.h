@@ -105,6 +105,16 @@ public:
     void SaveBmp24(const char* path);
 
     // ---- text drawing
+    // The text in the font and the pen colour; align 0 top-left at (x, y), 1 right end at x,
+    // 2 centred on (x, y).
+    void DrawText(const GFont* font, int x, int y, const char* text, int align);
+    // The text, losing characters from its end until it ends at or before maxX (GDI fonts).
+    void DrawTextClipped(const GFont* font, int x, int maxX, int y, const char* text);
+    // Word-wrapped text in rect (GDI fonts); align 0 left, 1 right, 2 centred.
+    void DrawTextBox(const GFont* font, const RECT& rect, const char* text, int align);
+    void DrawTextWrapped(const GFont* font, const RECT& rect, const char* text, int align);
+    // One glyph of a bitmap font on a 24-bit surface; returns the glyph height (0: nothing).
+    int DrawGlyph24(const GFont* font, int x, int y, int character);
 
     i32 BytesPerPixel() const { return surface.bytesPerPixel; }
 

@@ -53,6 +53,14 @@ public:
     int SetDisplayMode(int bitsPerPixel, int width, int height);
 
     // ---- fonts (GSIFont, CreateFont and GetTextExtent are declared here by the text code)
+    // A GDI font of the face, width and height in tenths of a point (width 0: GDI's choice),
+    // attributes bit 0 bold, 1 italic, 2 underline, 3 strike-out; at 88.9 pixels per inch unless
+    // deviceResolution. Always 0.
+    int CreateFont(GSIFont* out, const char* face, int width, int height, u32 attributes,
+                   bool deviceResolution);
+    // The size of the first length characters of text in the font, on the window's DC (0 x 0
+    // without a font).
+    void GetTextExtent(const GSIFont* font, const char* text, int length, SIZE* out);
 
     IDirectDraw* ddraw;
     GWindow* window;
@@ -133,6 +141,11 @@ public:
     u16 PackColor(const ColorTriple* color) const;
 
     // ---- text (TextOut and GetTextExtent are declared here by the text code)
+    // The text in the font at (x, y) (top-left of its cell), transparent, in RGB(red, green,
+    // blue); the surface must be unlocked.
+    void TextOut(const GSIFont* font, int x, int y, const char* text, u8 red, u8 green, u8 blue);
+    // The same measurement as GSI::GetTextExtent, on the display window's DC.
+    void GetTextExtent(const GSIFont* font, const char* text, int length, SIZE* out);
 
     u8 locked;
     void (GSISurface::*lock)();
@@ -152,3 +165,18 @@ public:
 };
 
 // ---- fonts (the GSIFont class is declared here by the text code)
+class GSIFont {
+public:
+    GSIFont() = default;
+    ~GSIFont();
+    GSIFont(const GSIFont&) = delete;
+    GSIFont& operator=(const GSIFont&) = delete;
+    // Deletes the GDI font when there is one.
+    void Release();
+
+    GSI* display = nullptr;
+    i32 width = 0;  // tenths of a point
+    i32 height = 0; // tenths of a point
+    u32 attributes = 0;
+    HFONT font = nullptr;
+};
