@@ -265,14 +265,21 @@ std::vector<Block> ClassifyBlocks(const Clip& clip, int index) {
                 block.kind = kSkip;
                 continue;
             }
-            std::set<uint8_t> colours(p, p + 16);
-            if (colours.size() == 1) {
+            // The distinct colours of the block, up to three.
+            uint8_t colours[3] = {p[0], 0, 0};
+            int distinct = 1;
+            for (int i = 1; i < 16 && distinct < 3; ++i) {
+                if (p[i] != colours[0] && (distinct < 2 || p[i] != colours[1])) {
+                    colours[distinct++] = p[i];
+                }
+            }
+            if (distinct == 1) {
                 block.kind = kFill;
                 block.fill = p[0];
-            } else if (colours.size() == 2) {
+            } else if (distinct == 2) {
                 block.kind = kMono;
-                uint8_t lo = *colours.begin();
-                uint8_t hi = *colours.rbegin();
+                uint8_t lo = std::min(colours[0], colours[1]);
+                uint8_t hi = std::max(colours[0], colours[1]);
                 block.colours = static_cast<uint16_t>(hi << 8 | lo);
                 for (int i = 0; i < 16; ++i) {
                     if (p[i] == hi) {

@@ -87,6 +87,24 @@ TEST_F(VideoPlayer, ShowsFramesAtItsPositionUntilTheLast) {
     EXPECT_EQ(video.ShowFrame(), 2) << "nothing open";
 }
 
+// 8-bit playback: the screen takes the clip's palette when it changes, and the indexes land at
+// the position.
+TEST_F(VideoPlayer, EightBitPlaybackTakesTheClipPalette) {
+    const movies::ClipSpec& spec = Spec("demo.smk");
+    SetDisplayMode8();
+    Video video(0, 0);
+    video.Set8Bit(&screen8);
+    video.SetPosition(0, 60);
+    ASSERT_EQ(video.Open("movies\\demo.smk"), 0);
+    for (int f = 0; f <= spec.frames / 2; ++f) {
+        ASSERT_EQ(video.ShowFrame(), 0);
+        if (f == 0 || f == spec.frames / 2) {
+            ExpectShown(600, 60 + 200, spec, f, 600, 200);
+            ExpectShown(20, 60 + spec.height - 14, spec, f, 20, spec.height - 14);
+        }
+    }
+}
+
 // Pacing belongs to the caller: a frame asked for early is shown anyway.
 TEST_F(VideoPlayer, ShowFrameIgnoresThePacing) {
     WriteClip("three.smk", smk::EncodeSmacker(SmallClip(3)));
