@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +144,19 @@ bool SdlStart() {
         std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
         return false;
     }
+    // Without a display SDL settles for a driver that shows nothing; unless that was asked for,
+    // there is no screen to play on.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+        if (asked == nullptr || std::strcmp(asked, driver) != 0) {
+            std::fprintf(stderr, "SDL video could not start: no display (only \"%s\")\n", driver);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return false;
+        }
+    }
     started = true;
     return true;
 }
@@ -160,6 +174,17 @@ void SdlCreateWindow(const char* title, int width, int height) {
     if (width <= 0 || height <= 0) {
         width = 640;
         height = 480;
+    }
+    if (!fullScreen) {
+        // The largest whole multiple of the picture that leaves a margin on the desktop.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            int scale = std::min(usable.w * 9 / 10 / width, usable.h * 9 / 10 / height);
+            if (scale > 1) {
+                width *= scale;
+                height *= scale;
+            }
+        }
     }
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               flags);

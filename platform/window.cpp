@@ -28,6 +28,8 @@ std::string Lower(const char* text) {
 }
 
 std::map<std::string, WNDCLASSA> classes; // by lower-case name
+// Windows are made on the main thread; other threads only ask whether one is alive (posting).
+std::mutex windowMutex;
 std::vector<std::unique_ptr<HWND__>> windows;
 HWND mainWindow = nullptr;
 
@@ -55,6 +57,7 @@ bool IsLiveWindow(HWND hwnd) {
     if (hwnd == &desktopWindow) {
         return true;
     }
+    std::lock_guard<std::mutex> lock(windowMutex);
     for (auto& w : windows) {
         if (w.get() == hwnd) {
             return !w->destroyed;
@@ -108,7 +111,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->height = height;
     w->visible = (style & WS_VISIBLE) != 0;
     HWND hwnd = w.get();
-    windows.push_back(std::move(w));
+    {
+        std::lock_guard<std::mutex> lock(windowMutex);
+        windows.push_back(std::move(w));
+    }
     if (mainWindow == nullptr) {
         mainWindow = hwnd;
         if (!IsHeadless()) {
@@ -156,7 +162,10 @@ BOOL DestroyWindow(HWND hwnd) {
     if (hwnd->proc != nullptr) {
         hwnd->proc(hwnd, WM_DESTROY, 0, 0);
     }
-    hwnd->destroyed = true;
+    {
+        std::lock_guard<std::mutex> lock(windowMutex);
+        hwnd->destroyed = true;
+    }
     hwnd->visible = false;
     if (hwnd == mainWindow && !IsHeadless()) {
         detail::SdlShowWindow(false);

@@ -1,0 +1,114 @@
+// The SDL2 backend's events as window messages, on SDL's display-less "dummy" driver, in a
+// process of its own (the rest of the tests run headless).
+#include "platform_test.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    uint32_t lParam;
+};
+
+std::vector<Seen> Pump() {
+    std::vector<Seen> seen;
+    MSG m;
+    for (int i = 0; i < 20; ++i) {
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            seen.push_back(Seen{m.message, m.wParam, static_cast<uint32_t>(m.lParam)});
+        }
+    }
+    return seen;
+}
+
+bool Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "failed: %s\n", what);
+    }
+    return ok;
+}
+
+int RunSdlEvents() {
+    if (!Check(!platform::IsHeadless(), "SDL backend chosen")) {
+        return 1;
+    }
+    HWND hwnd = platform_test::TestWindow();
+    ShowWindow(hwnd, SW_SHOW);
+    Pump();
+    bool ok = true;
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RCTRL;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "a\xC3\xA9");
+    SDL_PushEvent(&e);
+    std::vector<Seen> keys = Pump();
+    ok &= Check(keys.size() == 5, "five key messages");
+    if (keys.size() == 5) {
+        ok &= Check(keys[0].message == WM_KEYDOWN && keys[0].wParam == 'A' &&
+                        keys[0].lParam == 0x001E0001,
+                    "A down");
+        ok &= Check(keys[1].message == WM_CHAR && keys[1].wParam == 'a', "a char");
+        ok &= Check(keys[2].message == WM_KEYUP && keys[2].lParam == 0xC01E0001, "A up");
+        ok &= Check(keys[3].message == WM_KEYDOWN && keys[3].wParam == VK_CONTROL &&
+                        keys[3].lParam == 0x011D0001,
+                    "right Ctrl down, extended");
+        ok &= Check(keys[4].message == WM_CHAR && keys[4].wParam == 0xE9, "e acute alone");
+    }
+
+    // Mouse: coordinates come back in the picture, clamped to it.
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 100000;
+    e.motion.y = -50;
+    SDL_PushEvent(&e);
+    std::vector<Seen> moves = Pump();
+    ok &= Check(moves.size() == 1 && moves[0].message == WM_MOUSEMOVE &&
+                    moves[0].lParam == static_cast<uint32_t>(MAKELPARAM(639, 0)),
+                "move clamped to the picture");
+
+    // Focus changes post their messages; the window's close button posts WM_CLOSE (no hook).
+    e = SDL_Event{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+    std::vector<Seen> window = Pump();
+    ok &= Check(window.size() == 3 && window[0].message == WM_KILLFOCUS &&
+                    window[1].message == WM_SETFOCUS && window[2].message == WM_CLOSE,
+                "focus out, in, close");
+    platform::Shutdown();
+    return ok ? 0 : 1;
+}
+
+TEST(SdlBackend, EventsBecomeWindowsMessages) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string video = std::getenv("ZAN_VIDEO") != nullptr ? std::getenv("ZAN_VIDEO") : "";
+    setenv("ZAN_VIDEO", "sdl", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("ZAN_WINDOWED", "1", 1);
+    EXPECT_EXIT(std::exit(RunSdlEvents()), testing::ExitedWithCode(0), "");
+    setenv("ZAN_VIDEO", video.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("ZAN_WINDOWED");
+}
+
+} // namespace
