@@ -1,0 +1,205 @@
+#include "engine/display/gef.h"
+
+#include "engine/app/log.h"
+#include "engine/display/gpk.h"
+#include "platform/win32.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void LogError(const std::string& text) {
+    WriteLogLine("errorlog.txt", text.c_str(), 0);
+}
+
+u32 ReadU32(const u8* p) {
+    u32 v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+} // namespace
+
+Gef::~Gef() {
+    Free();
+}
+
+void Gef::Free() {
+    delete[] buffer;
+    buffer = nullptr;
+    offsets = nullptr;
+    frameData = nullptr;
+    palette = nullptr;
+    size = 0;
+}
+
+long Gef::MeasureFrame(const u8* frame, size_t available, u32 width, u32 height) {
+    size_t at = 0;
+    for (u32 row = 0; row < height; ++row) {
+        u32 x = 0;
+        while (x < width) {
+            if (at >= available) {
+                return -1;
+            }
+            const u8 n = frame[at];
+            if (n != 0) {
+                if (available - at - 1 < n || width - x < n) {
+                    return -1;
+                }
+                at += 1 + n;
+                x += n;
+            } else {
+                if (available - at < 3) {
+                    return -1;
+                }
+                const u8 count = frame[at + 1];
+                if (width - x < count) {
+                    return -1;
+                }
+                at += 3;
+                x += count;
+            }
+        }
+    }
+    return static_cast<long>(at);
+}
+
+bool Gef::Validate(const u8* bytes, size_t count, const char** reason) {
+    const char* ignored = nullptr;
+    const char*& why = reason ? *reason : ignored;
+    if (count < sizeof(GefHeader) + kGefPaletteSize) {
+        why = "too short for a header and a palette";
+        return false;
+    }
+    GefHeader header;
+    std::memcpy(&header, bytes, sizeof header);
+    if (header.width > kGefMaxSide || header.height > kGefMaxSide) {
+        why = "frame size out of range";
+        return false;
+    }
+    const size_t room = count - sizeof(GefHeader) - kGefPaletteSize;
+    if (header.frameCount > room / 4) {
+        why = "frame count does not fit the size";
+        return false;
+    }
+    const size_t dataStart = sizeof(GefHeader) + 4 * static_cast<size_t>(header.frameCount);
+    const size_t dataSize = count - kGefPaletteSize - dataStart;
+    const u8* data = bytes + dataStart;
+    for (u32 i = 0; i < header.frameCount; ++i) {
+        const u32 offset = ReadU32(bytes + sizeof(GefHeader) + 4 * static_cast<size_t>(i));
+        if (offset > dataSize) {
+            why = "frame offset beyond the frame data";
+            return false;
+        }
+        if (MeasureFrame(data + offset, dataSize - offset, header.width, header.height) < 0) {
+            why = "frame runs do not fit";
+            return false;
+        }
+    }
+    return true;
+}
+
+void Gef::Adopt(u8* newBuffer, u32 newSize, bool withPalette) {
+    delete[] buffer;
+    buffer = newBuffer;
+    size = newSize;
+    offsets = reinterpret_cast<u32*>(buffer + sizeof(GefHeader));
+    frameData = reinterpret_cast<u8*>(offsets + Header()->frameCount);
+    palette = withPalette ? buffer + size - kGefPaletteSize : nullptr;
+}
+
+int Gef::AdoptChecked(const u8* bytes, size_t count, const char* origin) {
+    const char* reason = "";
+    if (!bytes || count > 0xFFFFFFFFu || !Validate(bytes, count, &reason)) {
+        LogError(std::string("Refused image ") + origin + ": " + reason + ".");
+        return -1;
+    }
+    u8* copy = new u8[count];
+    std::memcpy(copy, bytes, count);
+    Adopt(copy, static_cast<u32>(count), true);
+    return 0;
+}
+
+int Gef::Load(const char* path) {
+    std::FILE* file = crt::fopen(path, "rb");
+    if (!file) {
+        LogError(std::string("Could not open file: ") + (path ? path : "") + ".");
+        return -1;
+    }
+    std::vector<u8> bytes;
+    u8 chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    std::fclose(file);
+    return AdoptChecked(bytes.data(), bytes.size(), path);
+}
+
+int Gef::LoadFromPack(const GPK& pack, u32 index) {
+    const u8* entry = nullptr;
+    const u32 length = pack.GetEntry(&entry, index);
+    if (!entry) {
+        LogError("Refused image: pack entry " + std::to_string(index) + " does not exist.");
+        return -1;
+    }
+    const std::string origin = "pack entry " + std::to_string(index);
+    return AdoptChecked(entry, length, origin.c_str());
+}
+
+u32 Gef::GetFrameSize(u32 i) const {
+    if (!buffer || i >= GetFrameCount()) {
+        return 0;
+    }
+    const u32 count = GetFrameCount();
+    if (i + 1 < count) {
+        return offsets[i + 1] >= offsets[i] ? offsets[i + 1] - offsets[i] : 0;
+    }
+    // The last frame runs to the palette; a one-frame copy has no palette and its size counts
+    // its frame only.
+    if (!palette) {
+        return size >= offsets[i] ? size - offsets[i] : 0;
+    }
+    const u64 end = static_cast<u64>(size) - kGefPaletteSize;
+    const u64 start = sizeof(GefHeader) + 4ull * count + offsets[i];
+    return end >= start ? static_cast<u32>(end - start) : 0;
+}
+
+void Gef::GetSingleFrame(const Gef& source, u32 index) {
+    const u32 count = source.GetFrameCount();
+    if (index >= count) {
+        LogError("Attempted to get single frame from past end of Gef.");
+        return;
+    }
+    if (index == count - 1) {
+        LogError("Attempting to get last frame from Gef.");
+    }
+    const u8* frame = source.frameData + source.offsets[index];
+    const u8* end = source.palette
+                        ? source.palette
+                        : source.buffer + sizeof(GefHeader) + 4 + static_cast<size_t>(source.size);
+    const long used = MeasureFrame(frame, static_cast<size_t>(end - frame), source.GetWidth(),
+                                   source.GetHeight());
+    u32 bytes = source.GetFrameSize(index);
+    if (used < 0) {
+        return; // cannot happen for a checked image
+    }
+    if (bytes < static_cast<u32>(used) || frame + bytes > end) {
+        bytes = static_cast<u32>(used);
+    }
+    u8* copy = new u8[sizeof(GefHeader) + 4 + bytes];
+    const GefHeader header{1, 0, 0, source.GetWidth(), source.GetHeight()};
+    std::memcpy(copy, &header, sizeof header);
+    const u32 zero = 0;
+    std::memcpy(copy + sizeof header, &zero, 4);
+    std::memcpy(copy + sizeof header + 4, frame, bytes);
+    delete[] buffer;
+    buffer = copy;
+    size = bytes;
+    offsets = reinterpret_cast<u32*>(buffer + sizeof(GefHeader));
+    frameData = buffer + sizeof(GefHeader) + 4;
+    palette = nullptr;
+}

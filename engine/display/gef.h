@@ -1,0 +1,87 @@
+// An image sequence: the picture format of every sprite, animation, icon, button face, cursor
+// and map object (".gef" files and the entries of ".gpk" packs).
+//
+// Layout, little-endian: the 20-byte GefHeader, u32 offset[frameCount] counted from the start of
+// the frame data (which follows the offsets), the frames, and the last 768 bytes a palette of 256
+// blue-green-red triples. A frame is height rows of width pixels; each row is a list of runs that
+// never crosses the row's end:
+//   n (1..255), then n palette indexes: n literal pixels (index 0 drawn like any other);
+//   0, n, v: n pixels of index v; v = 0 is transparent for the sprite blitters.
+//
+// Images come from outside, so every load checks the whole layout: header, offsets and the runs
+// of every frame must fit the size. A refused image is logged to "errorlog.txt" and leaves the
+// Gef as it was. Once loaded, every frame can be decoded without further checks.
+#pragma once
+
+#include "engine/util/types.h"
+
+#include <cstddef>
+
+class GPK;
+
+#pragma pack(push, 1)
+struct GefHeader {
+    u32 frameCount;
+    i32 x; // default left position of a sprite made from it
+    i32 y; // default top position
+    u32 width;
+    u32 height;
+};
+#pragma pack(pop)
+static_assert(sizeof(GefHeader) == 20, "GefHeader is 20 bytes");
+
+constexpr u32 kGefPaletteSize = 768;
+// Frames wider or higher than this are refused.
+constexpr u32 kGefMaxSide = 16384;
+
+class Gef {
+public:
+    Gef() = default;
+    ~Gef();
+    Gef(const Gef&) = delete;
+    Gef& operator=(const Gef&) = delete;
+
+    // 0, or -1 when the file cannot be opened or is refused (logged either way).
+    int Load(const char* path);
+    // Entry index of an open pack; 0, or -1 when there is no such entry or it is refused.
+    int LoadFromPack(const GPK& pack, u32 index);
+    // Makes this a one-frame image (no palette) holding frame index of source. An index past the
+    // end is logged and changes nothing; the last frame is copied with a warning in the log.
+    void GetSingleFrame(const Gef& source, u32 index);
+    // The bytes of frame i: up to the next frame's start, for the last frame up to the palette
+    // (or the end of a one-frame copy). 0 for an index past the end.
+    u32 GetFrameSize(u32 i) const;
+
+    u32 GetWidth() const { return buffer ? Header()->width : 0; }
+    u32 GetHeight() const { return buffer ? Header()->height : 0; }
+    u32 GetFrameCount() const { return buffer ? Header()->frameCount : 0; }
+    i32 GetX() const { return buffer ? Header()->x : 0; }
+    i32 GetY() const { return buffer ? Header()->y : 0; }
+    u8* GetData() const { return buffer; }
+    u32* GetFrameOffsets() const { return offsets; }
+    u8* GetFrameData() const { return frameData; }
+    u8* GetPalette() const { return palette; }
+
+    // Frees the image; the object stays usable.
+    void Free();
+
+    // Checks an image held in memory (a file or pack entry: header, offsets, palette at the end,
+    // and every frame's runs); on failure *reason names the fault.
+    static bool Validate(const u8* bytes, size_t size, const char** reason);
+    // The byte length of one run-length frame of width x height pixels that starts at frame and
+    // may use at most available bytes; -1 when its runs do not fit or cross a row's end.
+    static long MeasureFrame(const u8* frame, size_t available, u32 width, u32 height);
+
+    u32 size = 0;           // bytes of the file or entry; for a one-frame copy, of its frame
+    u8* buffer = nullptr;   // the whole image, header first; owned
+    u32* offsets = nullptr; // buffer + 20
+    u8* frameData = nullptr;
+    u8* palette = nullptr; // the last 768 bytes; null for a one-frame copy
+
+private:
+    const GefHeader* Header() const { return reinterpret_cast<const GefHeader*>(buffer); }
+    // Takes over a checked buffer (new[]) of newSize bytes.
+    void Adopt(u8* newBuffer, u32 newSize, bool withPalette);
+    // Checks bytes and, when they pass, adopts a copy; the log names where they came from.
+    int AdoptChecked(const u8* bytes, size_t count, const char* origin);
+};
