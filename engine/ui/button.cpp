@@ -1,0 +1,49 @@
+#include "engine/ui/button.h"
+
+#include "engine/app/main_system.h"
+#include "engine/display/graph_primitive.h"
+#include "engine/display/sprite.h"
+
+// ---- GButton ----------------------------------------------------------------------------------
+
+GButton::GButton() : sprites(new GSpriteComponents) {}
+
+GButton::~GButton() {
+    delete sprites;
+}
+
+void GButton::LoadSprites(const char* packPath) {
+    sprites->Load(packPath);
+    for (i32 i = 0; i < sprites->count; ++i) {
+        if (Sprite* sprite = sprites->GetSprite(i)) {
+            sprite->SetSurface(surface);
+            sprite->SetClipRect(0, 0, 639, 479);
+            sprite->SetX(left);
+            sprite->SetY(top);
+        }
+    }
+}
+
+int GButton::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
+    if (!PointIn(mainSystem.mouseX, mainSystem.mouseY) || state == 2) {
+        return -1;
+    }
+    if (msg == WM_LBUTTONDOWN) {
+        state = 1;
+    } else if (msg == WM_LBUTTONUP) {
+        bool wasPressed = state == 1;
+        state = 0;
+        if (wasPressed && onClick) {
+            onClick(this);
+        }
+    }
+    return Control::HandleMessage(msg, wParam, lParam);
+}
+
+void GButton::Draw() {
+    if (Sprite* sprite = sprites->GetSprite(state)) {
+        sprite->SetX(left);
+        sprite->SetY(top);
+        sprite->Draw();
+    }
+}
