@@ -605,7 +605,9 @@ BOOL RestoreDC(HDC dc, int saved) {
         return FALSE;
     HDC__::Saved state = dc->saved[static_cast<size_t>(level - 1)];
     dc->saved.resize(static_cast<size_t>(level - 1));
-    // RESTORE-BITMAP
+    // A memory DC's pixels follow its bitmap, so a different bitmap goes back through SelectObject.
+    if (state.bitmap && state.bitmap != dc->bitmap)
+        SelectObject(dc, state.bitmap);
     dc->font = state.font;
     dc->textColor = state.textColor;
     dc->bkColor = state.bkColor;

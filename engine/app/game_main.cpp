@@ -6,6 +6,7 @@
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
+#include "engine/display/gfont.h"
 #include "net/network.h"
 #include "platform/backend.h"
 
@@ -86,7 +87,7 @@ void LoadGameResources() {
     // display: GSI::Init(display, mainWindow, 0x11)
     // sound: soundSystem = new SoundSystem(64, 16)
     ClearScreenStack();
-    // fonts: CreateFonts()
+    CreateFonts();
     // cursor: mouseCursor = new MouseCursor with the pack "cursors.gpk"
     gameOptions->Reload();
     if (gameOptions->loaded) {
@@ -107,6 +108,8 @@ void ShutdownSystems() {
     network.Shutdown();
     // display: GSI::Release(display)
     // sound: delete soundSystem
+    // fonts: released here rather than by static destructors
+    ReleaseFonts();
     footstepSounds.Close();
     armsSounds.Close();
 }

@@ -11,13 +11,6 @@
 #include <string>
 #include <vector>
 
-// TEMPORARY until the DC layer lands.
-__attribute__((weak)) HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-    HGDIOBJ previous = dc->font;
-    dc->font = object;
-    return previous;
-}
-
 namespace {
 
 // A device context over a w x h picture of the given depth, with guard bytes all around so that
