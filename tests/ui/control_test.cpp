@@ -1,6 +1,7 @@
 // Dispatch rules of the control toolkit: handler slots, enabled flags, lists, the active control,
 // regions, panels and forms, driven with synthetic messages.
 #include "engine/app/main_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/form.h"
 #include "engine/ui/regions.h"
@@ -339,6 +340,53 @@ TEST_F(ControlTest, FormViewOriginStaysInsideThePicture) {
     EXPECT_EQ(form.viewOrigin.y, 0);
     form.SetViewOrigin(100, 50);
     EXPECT_EQ(form.viewOrigin.y, 0);
+}
+
+} // namespace
+
+namespace {
+
+int clicks = 0;
+void CountClick(GButton*) {
+    ++clicks;
+}
+
+TEST_F(ControlTest, ButtonClicksOnlyWhenPressAndReleaseAreInsideIt) {
+    GButton button;
+    button.SetRect(100, 100, 150, 120);
+    button.onClick = CountClick;
+    InstallAll(button);
+    struct Step {
+        int x, y;
+        u32 msg;
+        int result;
+        int state;
+        int clicks;
+    } steps[] = {
+        {110, 110, WM_LBUTTONDOWN, 0, 1, 0}, // pressed inside
+        {10, 10, WM_LBUTTONUP, -1, 1, 0},    // released outside: stays pressed
+        {110, 110, WM_LBUTTONUP, 0, 0, 1},   // the next release inside clicks
+        {110, 110, WM_LBUTTONUP, 0, 0, 1},   // a release without a press does not
+        {150, 120, WM_LBUTTONDOWN, 0, 1, 1}, // the corner is inside
+        {150, 120, WM_LBUTTONUP, 0, 0, 2},
+    };
+    for (const Step& s : steps) {
+        // The pointer position counts, not lParam.
+        mainSystem.mouseX = s.x;
+        mainSystem.mouseY = s.y;
+        EXPECT_EQ(button.HandleMessage(s.msg, 0, At(0, 0)), s.result) << s.x << " " << s.msg;
+        EXPECT_EQ(button.state, s.state) << s.x << " " << s.msg;
+        EXPECT_EQ(clicks, s.clicks) << s.x << " " << s.msg;
+    }
+    // The button's own handlers ran for the messages inside it.
+    EXPECT_EQ(calls.size(), 5u);
+    button.state = 2; // disabled picture: the mouse is ignored
+    calls.clear();
+    EXPECT_EQ(button.HandleMessage(WM_LBUTTONDOWN, 0, 0), -1);
+    EXPECT_EQ(button.HandleMessage(WM_LBUTTONUP, 0, 0), -1);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(calls.empty());
+    button.Draw(); // no sprites loaded: draws nothing
 }
 
 } // namespace
