@@ -248,6 +248,8 @@ void SdlPump() {
     if (!started) {
         return;
     }
+    // Characters that the key downs of this batch make, for matching SDL's text input with.
+    std::string keyChars;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -268,16 +270,29 @@ void SdlPump() {
             bool extended = false;
             int vk = VirtualKeyFromSdl(event.key.keysym, &extended);
             if (vk > 0) {
-                SetCapsLock((event.key.keysym.mod & KMOD_CAPS) != 0);
+                if (vk != VK_CAPITAL) {
+                    // Caps Lock may have changed while another window had the keyboard.
+                    SetCapsLock((event.key.keysym.mod & KMOD_CAPS) != 0);
+                }
+                if (event.type == SDL_KEYDOWN) {
+                    int ch = CharForKeyNow(vk);
+                    if (ch >= 0) {
+                        keyChars.push_back(static_cast<char>(ch));
+                    }
+                }
                 KeyEvent(vk, event.type == SDL_KEYDOWN, extended);
             }
             break;
         }
         case SDL_TEXTINPUT: {
-            // Plain ASCII came as a key already; what no key of the layout makes comes alone.
+            // A character its key already makes is not sent twice; the others (letters with
+            // accents, what another layout puts on a key) arrive as WM_CHAR alone.
             std::string text = Utf8To1252(event.text.text);
             for (char c : text) {
-                if (static_cast<unsigned char>(c) >= 0x80) {
+                size_t made = keyChars.find(c);
+                if (made != std::string::npos) {
+                    keyChars.erase(0, made + 1);
+                } else {
                     CharEvent(static_cast<uint8_t>(c));
                 }
             }

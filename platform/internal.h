@@ -43,6 +43,9 @@ void FocusEvent(bool gained);
 // The window has the focus without a message (ShowWindow sends its own WM_SETFOCUS).
 void MarkFocused();
 void SetCapsLock(bool on);
+bool CapsLockOn();
+// The character a key going down now will be translated into (-1 for none).
+int CharForKeyNow(int vk);
 // Whether input made by the backend (keys, characters, mouse) still waits in the queue.
 bool InputPending();
 // The pointer position last reported, in picture coordinates.

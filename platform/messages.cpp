@@ -124,6 +124,9 @@ void KeyEvent(int vk, bool down, bool extended) {
     }
     bool wasDown = arrivedKeys.down[vk];
     arrivedKeys.down[vk] = down;
+    if (down && !wasDown && vk == VK_CAPITAL) {
+        arrivedKeys.caps = !arrivedKeys.caps;
+    }
     uint32_t lParam = 1u;
     lParam |= static_cast<uint32_t>(ScanCode(vk) & 0xFF) << 16;
     if (extended || IsExtendedKey(vk)) {
@@ -190,6 +193,15 @@ void MarkFocused() {
 void SetCapsLock(bool on) {
     arrivedKeys.caps = on;
     takenKeys.caps = on;
+}
+
+bool CapsLockOn() {
+    return arrivedKeys.caps;
+}
+
+int CharForKeyNow(int vk) {
+    return CharForKey(vk, arrivedKeys.down[VK_SHIFT], arrivedKeys.down[VK_CONTROL],
+                      arrivedKeys.down[VK_MENU], arrivedKeys.caps);
 }
 
 bool InputPending() {

@@ -162,6 +162,9 @@ void Type(const std::string& text) {
             detail::CharEvent(ch);
             continue;
         }
+        if (vk >= 'A' && vk <= 'Z' && detail::CapsLockOn()) {
+            shift = !shift; // Caps Lock turns the case round
+        }
         if (shift) {
             detail::KeyEvent(VK_SHIFT, true);
         }

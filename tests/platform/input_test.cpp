@@ -93,7 +93,8 @@ TEST(CharMessages, AreCodePage1252FromKeysAndModifiers) {
         {"key CONTROL down\nkey A tap\nkey Z tap\nkey CONTROL up\n", {1, 26}},
         {"key BACK tap\nkey TAB tap\nkey RETURN tap\nkey ESCAPE tap\nkey SPACE tap\n",
          {8, 9, 13, 27, ' '}},
-        {"key CAPITAL tap\ntype a\nkey CAPITAL tap\ntype a\n", {'A', 'a'}},
+        {"key CAPITAL tap\nkey A tap\nkey CAPITAL tap\nkey A tap\n", {'A', 'a'}},
+        {"key CAPITAL tap\ntype aB\nkey SHIFT down\nkey A tap\n", {'a', 'B', 'a'}},
         {"key MENU down\nkey A tap\nkey MENU up\n", {}},
         {"key F1 tap\nkey LEFT tap\n", {}},
     };

@@ -55,11 +55,11 @@ int RunSdlEvents() {
     SDL_PushEvent(&e);
     e = SDL_Event{};
     e.type = SDL_TEXTINPUT;
-    std::snprintf(e.text.text, sizeof e.text.text, "a\xC3\xA9");
+    std::snprintf(e.text.text, sizeof e.text.text, "a\xC3\xA9@");
     SDL_PushEvent(&e);
     std::vector<Seen> keys = Pump();
-    ok &= Check(keys.size() == 5, "five key messages");
-    if (keys.size() == 5) {
+    ok &= Check(keys.size() == 6, "six key messages");
+    if (keys.size() == 6) {
         ok &= Check(keys[0].message == WM_KEYDOWN && keys[0].wParam == 'A' &&
                         keys[0].lParam == 0x001E0001,
                     "A down");
@@ -69,6 +69,8 @@ int RunSdlEvents() {
                         keys[3].lParam == 0x011D0001,
                     "right Ctrl down, extended");
         ok &= Check(keys[4].message == WM_CHAR && keys[4].wParam == 0xE9, "e acute alone");
+        // As another layout types it (AltGr+Q): no key of ours makes it, so it comes alone.
+        ok &= Check(keys[5].message == WM_CHAR && keys[5].wParam == '@', "at sign alone");
     }
 
     // Mouse: coordinates come back in the picture, clamped to it.
