@@ -3,6 +3,8 @@
 #include "engine/app/log.h"
 #include "engine/app/main_system.h"
 #include "engine/app/screen_stack.h"
+#include "engine/display/graph_primitive.h"
+#include "engine/display/mouse_cursor.h"
 
 namespace {
 
@@ -18,15 +20,40 @@ int MainMenuKeyUp(u32 wParam, i32) {
 
 } // namespace
 
-// The main menu until the real one exists: it waits for the key-up of Escape, which quits.
+// The main menu until the real one exists: a cleared true-colour screen with the pointer, until
+// the key-up of Escape, which quits.
 void RunMainMenu() {
     WriteLogLine("eventlog.txt", "RunMainMenu", 0);
-    // display: switch to the true-colour mode, clear the screen and draw the cursor
+    // display: the true-colour mode, a cleared screen and the pointer on it each pass
+    if (no24BitMode) {
+        SetDisplayMode16();
+    } else {
+        SetDisplayMode24();
+    }
+    GGraphPrimitive* screen = no24BitMode ? &screen16 : &screen24;
+    if (mouseCursor) {
+        mouseCursor->SetShapeAndSurface(6, screen);
+        mouseCursor->Enable();
+    }
     eventHandlers.SetHandler(WM_KEYUP, MainMenuKeyUp);
     menuDone = false;
     while (!menuDone) {
         mainSystem.DoEvent();
-        Sleep(1);
+        // Without a screen surface (no display) the pass only waits.
+        if (mainSystem.active && !menuDone && screen->width > 0) {
+            screen->Lock();
+            screen->SetClearColor(0, 0, 0);
+            screen->Clear();
+            screen->Unlock();
+            screen->Lock();
+            if (mouseCursor) {
+                mouseCursor->Draw();
+            }
+            screen->Unlock();
+            screen->Flip();
+        } else {
+            Sleep(1);
+        }
     }
     eventHandlers.RemoveHandler(WM_KEYUP);
     WriteLogLine("eventlog.txt", "RunMainMenu finished", 0);

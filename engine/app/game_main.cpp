@@ -7,6 +7,7 @@
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
 #include "engine/display/gfont.h"
+#include "engine/display/mouse_cursor.h"
 #include "net/network.h"
 #include "platform/backend.h"
 
@@ -88,7 +89,9 @@ void LoadGameResources() {
     // sound: soundSystem = new SoundSystem(64, 16)
     ClearScreenStack();
     CreateFonts();
-    // cursor: mouseCursor = new MouseCursor with the pack "cursors.gpk"
+    // cursor: the drawn pointer, its shapes from "anim\cursors.gpk"
+    mouseCursor = new MouseCursor;
+    mouseCursor->SetPack("cursors.gpk");
     gameOptions->Reload();
     if (gameOptions->loaded) {
         PushScreen(RunMainMenu);
@@ -106,6 +109,9 @@ void ShutdownSystems() {
     // display: GSI::SetDisplayMode(display, 0, 0, 0)
     // display: release the surfaces of screen8 and screen24
     network.Shutdown();
+    // cursor: the pointer and its loaded shape
+    delete mouseCursor;
+    mouseCursor = nullptr;
     // display: GSI::Release(display)
     // sound: delete soundSystem
     // fonts: released here rather than by static destructors
