@@ -26,14 +26,6 @@ u32 BufferFlagsForFormat(u32 code) {
     }
 }
 
-// The caption, centred on its position, in the target's pen colour.
-template <typename Surface>
-void DrawCaption(Surface* target, GFont* font, i32 x, i32 y, const char* text) {
-    if constexpr (requires { target->DrawText(font, x, y, text, 2); }) {
-        target->DrawText(font, x, y, text, 2);
-    }
-}
-
 void LogOpenFailure(const char* path) {
     String line = "Could not open file: ";
     line += path ? path : "";
@@ -161,7 +153,7 @@ i32 Video::ShowFrame16() {
     }
     target16->Unlock();
     if (caption && captionFont) {
-        DrawCaption(target16, captionFont, captionX, captionY, caption);
+        target16->DrawText(captionFont, captionX, captionY, caption, 2);
     }
     target16->Flip();
     return FinishFrame();

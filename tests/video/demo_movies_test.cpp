@@ -45,13 +45,7 @@ bool IsBlack(Rgb c) {
 }
 
 TEST(DemoMovies, EscapeEndsTheFirstClipAndTheSecondStillPlays) {
-    EnterClipDirectory();
-    std::filesystem::copy_file(std::string(ZAN_DATA_DIR) + "/game.ini", "game.ini",
-                               std::filesystem::copy_options::overwrite_existing);
-    InitGame();
-    CreateMainWindow();
-    display.Init(&mainWindow, 0x11);
-    mainSystem.active = 1;
+    StartEngineOnce();
     platform::SetCloseHook([] {});
     ASSERT_EQ(platform::SetScript("wait 400\n"
                                   "snap first.bmp\n"

@@ -2,6 +2,11 @@
 // "movies\", helpers to write crafted clips there and the 16-bit packing of each layout.
 #pragma once
 
+#include "engine/app/game_main.h"
+#include "engine/app/gwindow.h"
+#include "engine/app/main_system.h"
+#include "engine/display/graph_primitive.h"
+#include "engine/display/gsi.h"
 #include "platform/backend.h"
 #include "tools/movie_clips.h"
 #include "tools/smacker_writer.h"
@@ -54,6 +59,29 @@ inline void EnterClipDirectory() {
                                    std::string(dir) + "/movies/" + spec.fileName);
     }
     ASSERT_EQ(chdir(dir), 0);
+}
+
+// The start-up the video screens need, once per test program: options and paths read from the
+// data set's "game.ini", the main window, the display, and the application active.
+inline void StartEngineOnce() {
+    EnterClipDirectory();
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    started = true;
+    std::filesystem::copy_file(std::string(ZAN_DATA_DIR) + "/game.ini", "game.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    InitGame();
+    CreateMainWindow();
+    display.Init(&mainWindow, 0x11);
+    mainSystem.active = 1;
+}
+
+// A fresh 16-bit 640 x 480 screen, whatever the previous test left.
+inline void Fresh16BitScreen() {
+    ReleaseDisplayMode16();
+    SetDisplayMode16();
 }
 
 // Writes a clip into "movies/" of the working directory; returns its Windows path.

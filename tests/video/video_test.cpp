@@ -20,15 +20,8 @@ namespace {
 class VideoPlayer : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnterClipDirectory();
-        static bool started = false;
-        if (!started) {
-            started = true;
-            CreateMainWindow();
-            display.Init(&mainWindow, 0x11);
-            mainSystem.active = 1;
-        }
-        SetDisplayMode16();
+        StartEngineOnce();
+        Fresh16BitScreen();
     }
 
     // The presented colour at (x, y) is the clip's colour there, within the 16-bit rounding.
