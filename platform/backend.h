@@ -25,7 +25,8 @@ bool IsHeadless();
 uint32_t NowMs();
 // The calendar time in seconds that crt::time reports (fixed start date in headless mode).
 int64_t CalendarSeconds();
-// Lets time pass: sleeps in SDL mode, advances the virtual clock in headless mode.
+// Lets time pass: sleeps in SDL mode, advances the virtual clock in headless mode (so in headless
+// mode only the program's own thread may call it, or Sleep, for a run to stay repeatable).
 void AdvanceClock(uint32_t ms);
 // Called with the new time whenever the virtual clock advances (the headless mixer runs on it).
 // Returns an id for RemoveClockListener.

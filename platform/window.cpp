@@ -215,6 +215,7 @@ int GetDeviceCaps(HDC dc, int index) {
     if (dc == nullptr) {
         return 0;
     }
+    // Headless, the desktop is a 640x480 true-colour screen at 60 Hz.
     int width = 640, height = 480, bits = 32, refresh = 60;
     if (dc->kind == HDC__::Window) {
         if (!IsHeadless()) {
