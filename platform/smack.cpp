@@ -6,6 +6,7 @@
 #include "platform/smack.h"
 
 #include "platform/backend.h"
+#include "platform/dws.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,6 +133,7 @@ namespace smack_sound {
 struct Track {
     int number = 0; // 0..6
     std::vector<uint8_t> wave;
+    dws_DPLAY play{};
     bool playing = false;
 };
 
@@ -275,15 +277,24 @@ std::vector<Track> DecodeTracks(const std::string& path, const uint32_t audioRat
     return tracks;
 }
 
+// Plays every track once through the sound library, at the normal volume.
 void Start(std::vector<Track>& tracks) {
     for (Track& t : tracks) {
-        t.playing = true;
+        t.play = dws_DPLAY{};
+        t.play.flags = dws_dplay_SND | dws_dplay_COUNT;
+        t.play.snd = t.wave.data();
+        t.play.length = static_cast<uint32_t>(t.wave.size());
+        t.play.count = 1;
+        t.playing = dws_DPlay(&t.play) != 0;
     }
 }
 
 void Stop(std::vector<Track>& tracks) {
     for (Track& t : tracks) {
-        t.playing = false;
+        if (t.playing) {
+            dws_DDiscard(&t.play);
+            t.playing = false;
+        }
     }
 }
 
@@ -556,3 +567,31 @@ uint8_t SmackSoundUseDW(uint32_t /*frequency*/, uint32_t /*bits*/, uint32_t /*ch
 const char* SmackLastError() {
     return lastError.c_str();
 }
+
+namespace smack_test {
+
+const uint8_t* TrackWave(const Smack* smack, int track, size_t* size) {
+    if (smack) {
+        for (const smack_sound::Track& t : smack->state->tracks) {
+            if (t.number == track) {
+                *size = t.wave.size();
+                return t.wave.data();
+            }
+        }
+    }
+    *size = 0;
+    return nullptr;
+}
+
+uint16_t TrackPlayNumber(const Smack* smack, int track) {
+    if (smack) {
+        for (const smack_sound::Track& t : smack->state->tracks) {
+            if (t.number == track && t.playing) {
+                return t.play.soundNum;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace smack_test

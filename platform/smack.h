@@ -3,6 +3,7 @@
 // layer's clock, with the clip's sound tracks played through the sound library (dws.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct SmackState;
@@ -54,3 +55,14 @@ uint8_t SmackSoundUseDW(uint32_t frequency, uint32_t bits, uint32_t channels);
 
 // Why the last SmackOpen failed ("" after a success).
 const char* SmackLastError();
+
+// ---- test hooks ---------------------------------------------------------------------------------
+namespace smack_test {
+
+// The sound sample made for track n (0..6) of an open clip, a RIFF WAVE image; null when the
+// clip has no such track or sound was not asked for.
+const uint8_t* TrackWave(const Smack* smack, int track, size_t* size);
+// The sound library's play number of track n while it plays, else 0.
+uint16_t TrackPlayNumber(const Smack* smack, int track);
+
+} // namespace smack_test

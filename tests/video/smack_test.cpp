@@ -1,4 +1,5 @@
 // The video library layer against the data builder's clips and crafted damaged ones.
+#include "platform/dws.h"
 #include "platform/smack.h"
 #include "video_fixture.h"
 
@@ -107,6 +108,59 @@ TEST_F(SmackLayer, WaitFollowsTheFrameRateOnTheClock) {
     platform::AdvanceClock(smack->MSPerFrame / 2);
     EXPECT_EQ(SmackWait(smack), 0u);
     SmackClose(smack);
+}
+
+// The sound track is decoded whole into a sample equal to what was encoded; it starts through the
+// sound library with the first frame, once, and stops when the clip closes. Only the tracks the
+// open asks for are decoded.
+TEST_F(SmackLayer, SoundTrackPlaysThroughTheSoundLibrary) {
+    dws_DETECTRESULTS detect;
+    ASSERT_EQ(dws_DetectHardWare(&detect), 1u);
+    dws_IDEAL ideal{};
+    ideal.bits = 16;
+    ideal.voices = 16;
+    ideal.bufferMs = 50;
+    ASSERT_EQ(dws_Init(&detect, &ideal), 1u);
+    EXPECT_EQ(SmackSoundUseDW(22050, 16, 1), 1);
+
+    const movies::ClipSpec& spec = Spec("demo.smk");
+    Smack* smack = SmackOpen("movies\\demo.smk", SmackTrackAll, -1);
+    ASSERT_NE(smack, nullptr);
+    size_t size = 0;
+    const uint8_t* wave = smack_test::TrackWave(smack, 0, &size);
+    ASSERT_NE(wave, nullptr);
+    dws_layer::WaveInfo info;
+    const char* error = nullptr;
+    ASSERT_TRUE(dws_layer::ParseWave(wave, size, &info, &error)) << error;
+    EXPECT_EQ(info.rate, movies::kSampleRate);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.bits, 16);
+    const std::vector<int16_t> want = movies::ClipSamples(spec);
+    ASSERT_EQ(info.dataBytes, want.size() * 2);
+    for (size_t i = 0; i < want.size(); ++i) {
+        const int16_t got = static_cast<int16_t>(info.data[i * 2] | info.data[i * 2 + 1] << 8);
+        ASSERT_EQ(got, want[i]) << "sample " << i;
+    }
+    EXPECT_EQ(smack_test::TrackWave(smack, 1, &size), nullptr);
+
+    EXPECT_EQ(smack_test::TrackPlayNumber(smack, 0), 0) << "silent before the first frame";
+    const int before = dws_test::PlayingCount();
+    SmackDoFrame(smack);
+    const uint16_t play = smack_test::TrackPlayNumber(smack, 0);
+    ASSERT_NE(play, 0);
+    EXPECT_TRUE(dws_test::IsPlaying(play));
+    SmackNextFrame(smack);
+    SmackDoFrame(smack);
+    EXPECT_EQ(smack_test::TrackPlayNumber(smack, 0), play) << "not started again";
+    EXPECT_EQ(dws_test::PlayingCount(), before + 1);
+    SmackClose(smack);
+    EXPECT_FALSE(dws_test::IsPlaying(play));
+
+    smack = SmackOpen("movies\\demo.smk", 0, -1);
+    ASSERT_NE(smack, nullptr);
+    EXPECT_EQ(smack_test::TrackWave(smack, 0, &size), nullptr) << "no track asked for";
+    SmackClose(smack);
+    dws_Kill();
 }
 
 // A destination smaller than the clip gets only what fits; nothing is written past it.
