@@ -184,6 +184,9 @@ struct TEXTMETRICA {
     BYTE tmCharSet;
 };
 
+// A text colour that names an entry of an 8-bit target's palette instead of a colour.
+#define PALETTEINDEX(i) (static_cast<COLORREF>(0x01000000 | static_cast<WORD>(i)))
+
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size);

@@ -415,6 +415,19 @@ BYTE NearestEntry(const PALETTEENTRY* palette, COLORREF color) {
 
 Ink InkFor(const GdiTarget& t, COLORREF color) {
     Ink ink;
+    if ((color >> 24) == 1) {
+        // A palette index: that entry at 8 bits, its colour at the other depths.
+        BYTE index = static_cast<BYTE>(color & 0xFF);
+        if (t.bitsPerPixel == 8) {
+            ink.bytes = 1;
+            ink.b[0] = index;
+            return ink;
+        }
+        color = t.palette
+                    ? RGB(t.palette[index].peRed, t.palette[index].peGreen, t.palette[index].peBlue)
+                    : RGB(index, index, index);
+    }
+    color &= 0xFFFFFF;
     switch (t.bitsPerPixel) {
     case 8:
         ink.bytes = 1;
@@ -575,7 +588,7 @@ COLORREF SetBkColor(HDC dc, COLORREF color) {
     if (!dc)
         return 0xFFFFFFFF;
     COLORREF previous = dc->bkColor;
-    dc->bkColor = color & 0xFFFFFF;
+    dc->bkColor = color & 0x01FFFFFF;
     return previous;
 }
 
@@ -583,7 +596,7 @@ COLORREF SetTextColor(HDC dc, COLORREF color) {
     if (!dc)
         return 0xFFFFFFFF;
     COLORREF previous = dc->textColor;
-    dc->textColor = color & 0xFFFFFF;
+    dc->textColor = color & 0x01FFFFFF;
     return previous;
 }
 

@@ -38,6 +38,21 @@ void Measure(HDC dc, const GSIFont* font, const char* text, int length, SIZE* ou
     SelectObject(dc, SystemFont());
 }
 
+int NearestBaseEntry(const GSIPalette& palette, u8 red, u8 green, u8 blue) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 256; ++i) {
+        const ColorTriple& c = palette.base[i];
+        long dr = c.red - red, dg = c.green - green, db = c.blue - blue;
+        long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 GSIFont::~GSIFont() {
@@ -116,7 +131,11 @@ void GSISurface::TextOut(const GSIFont* font, int x, int y, const char* text, u8
     }
     if (dc) {
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, RGB(red, green, blue));
+        // An 8-bit surface shows the entry of its palette nearest to the colour, among the
+        // colours the program set (not the ones that gamma, brightness and contrast made).
+        SetTextColor(dc, bytesPerPixel == 1
+                             ? PALETTEINDEX(NearestBaseEntry(palette, red, green, blue))
+                             : RGB(red, green, blue));
         SelectObject(dc, font->font);
         TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
         SelectObject(dc, SystemFont());
