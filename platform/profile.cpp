@@ -76,9 +76,14 @@ bool SameName(const std::string& a, const char* b) {
     return true;
 }
 
+// A line without the UTF-8 byte-order mark an editor may have put at the start of the file.
+std::string WithoutMark(const std::string& text) {
+    return text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text;
+}
+
 // The section a line opens ("[name]"), or false.
 bool SectionOf(const std::string& text, std::string* name) {
-    std::string t = Trim(text);
+    std::string t = Trim(WithoutMark(text));
     if (t.empty() || t[0] != '[') {
         return false;
     }
@@ -93,7 +98,7 @@ bool EntryOf(const std::string& text, std::string* key, std::string* value) {
     if (eq == std::string::npos) {
         return false;
     }
-    *key = Trim(text.substr(0, eq));
+    *key = Trim(WithoutMark(text.substr(0, eq)));
     std::string v = Trim(text.substr(eq + 1));
     // A value in a matching pair of quotes is given without them.
     if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) {
