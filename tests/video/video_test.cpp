@@ -4,6 +4,7 @@
 #include "engine/app/gwindow.h"
 #include "engine/app/main_system.h"
 #include "engine/app/video.h"
+#include "engine/display/gfont.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"
 #include "platform/smack.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace videotest;
@@ -78,6 +80,55 @@ TEST_F(VideoPlayer, ShowsFramesAtItsPositionUntilTheLast) {
     EXPECT_EQ(video.smack, nullptr);
     EXPECT_EQ(video.frame16, nullptr);
     EXPECT_EQ(video.ShowFrame(), 2) << "nothing open";
+}
+
+// A caption is drawn over every frame in the screen's pen colour, centred on its position, until
+// it is removed.
+TEST_F(VideoPlayer, CaptionIsCentredOverTheFrames) {
+    GFont font;
+    font.CreateGdiFont(&display, "Arial", 0, 240, 1);
+    Video video(0, 0);
+    video.Set16Bit(&screen16);
+    video.SetPosition(0, 60);
+    ASSERT_EQ(video.Open("movies\\demo.smk"), 0);
+    video.SetCaption("JUMP NOW");
+    video.SetCaptionPosition(320, 300);
+    video.captionFont = &font;
+    screen16.SetColor(255, 0, 255); // a colour no clip pixel has
+    auto captionBox = [](int* count, RECT* box) {
+        const platform::Picture& shown = platform::LastPicture();
+        *count = 0;
+        *box = RECT{shown.width, shown.height, -1, -1};
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                const uint8_t* p = &shown.bgr[(static_cast<size_t>(y) * shown.width + x) * 3];
+                if (p[2] > 200 && p[1] < 40 && p[0] > 200) {
+                    ++*count;
+                    box->left = std::min<LONG>(box->left, x);
+                    box->right = std::max<LONG>(box->right, x);
+                    box->top = std::min<LONG>(box->top, y);
+                    box->bottom = std::max<LONG>(box->bottom, y);
+                }
+            }
+        }
+    };
+    for (int f = 0; f < 2; ++f) {
+        ASSERT_EQ(video.ShowFrame(), 0);
+        int count = 0;
+        RECT box;
+        captionBox(&count, &box);
+        ASSERT_GT(count, 50) << "frame " << f;
+        EXPECT_NEAR((box.left + box.right) / 2, 320, 4);
+        EXPECT_NEAR((box.top + box.bottom) / 2, 300, 6);
+        EXPECT_LT(box.right - box.left, 300);
+        EXPECT_LT(box.bottom - box.top, 40);
+    }
+    video.SetCaption(nullptr);
+    ASSERT_EQ(video.ShowFrame(), 0);
+    int count = 0;
+    RECT box;
+    captionBox(&count, &box);
+    EXPECT_EQ(count, 0);
 }
 
 // 8-bit playback: the screen takes the clip's palette when it changes, and the indexes land at
