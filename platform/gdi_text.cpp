@@ -189,13 +189,16 @@ struct GdiFont : HGDIOBJ__ {
 // deleted or foreign object falls back to the system font rather than being read.
 std::unordered_set<const HGDIOBJ__*>* liveFonts = nullptr;
 
+// The font whose size was last set on its (shared) FT_Face.
+const GdiFont* sizedFont = nullptr;
+
 GdiFont::~GdiFont() {
     if (liveFonts)
         liveFonts->erase(this);
+    // A font made later at the same address must set its own size.
+    if (sizedFont == this)
+        sizedFont = nullptr;
 }
-
-// The face whose size was last set on a shared FT_Face.
-const GdiFont* sizedFont = nullptr;
 
 bool SetFaceSize(const GdiFont* font) {
     if (!font->file || font->emPixels <= 0)
