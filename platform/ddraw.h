@@ -146,8 +146,8 @@ struct IDirectDraw {
     virtual HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* entries,
                                   IDirectDrawPalette** out, void* outer) = 0;
     virtual ULONG AddRef() = 0;
-    // The last release frees every surface and palette the object made: pointers to them that
-    // are still held become invalid, as with the real interface.
+    // The last release frees the memory of every surface the object made. Surfaces and palettes
+    // still held then answer that they are lost and are freed by their own last release.
     virtual ULONG Release() = 0;
 
 protected:

@@ -7,6 +7,7 @@
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
 #include "engine/display/gfont.h"
+#include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
 #include "net/network.h"
 #include "platform/backend.h"
@@ -78,14 +79,16 @@ void InitGame() {
     gamePath = new GamePath;
     currentMission = nullptr;
     saveGame = nullptr;
-    // InitGame step 3: screen8 brightness/contrast/gamma
+    screen8.SetBrightness(gameOptions->brightnessAdjustment);
+    screen8.SetContrast(gameOptions->contrastAdjustment);
+    screen8.SetGamma(gameOptions->gammaAdjustment);
 }
 
 void LoadGameResources() {
     LogStep("LoadGameResources");
     footstepSounds.Open("snd\\footstep.gpk");
     armsSounds.Open("snd\\arms.gpk");
-    // display: GSI::Init(display, mainWindow, 0x11)
+    display.Init(&mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
     // sound: soundSystem = new SoundSystem(64, 16)
     ClearScreenStack();
     CreateFonts();
@@ -106,13 +109,14 @@ void ShutdownSystems() {
     LogStep("ShutdownSystems");
     // Focus messages are ignored from now on.
     changingDisplayMode = 1;
-    // display: GSI::SetDisplayMode(display, 0, 0, 0)
-    // display: release the surfaces of screen8 and screen24
+    display.SetDisplayMode(0, 0, 0);
+    screen8.Release();
+    screen24.Release();
     network.Shutdown();
     // cursor: the pointer and its loaded shape
     delete mouseCursor;
     mouseCursor = nullptr;
-    // display: GSI::Release(display)
+    display.Release();
     // sound: delete soundSystem
     // fonts: released here rather than by static destructors
     ReleaseFonts();

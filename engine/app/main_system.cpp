@@ -1,8 +1,10 @@
 #include "engine/app/main_system.h"
 
+#include "engine/app/display_modes.h"
 #include "engine/app/game_main.h"
 #include "engine/app/gwindow.h"
 #include "engine/app/log.h"
+#include "engine/display/gsi.h"
 #include "engine/ui/control.h"
 #include "net/network.h"
 
@@ -179,7 +181,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         WriteLogLine("errorlog.txt", "Caught WM_KILLFOCUS - deactivating system.", 0);
         savedDisplayDepth = displayDepth;
         mainSystem.active = 0;
-        // display: release screen16, screen24, screen8; GSI::RestoreDisplayMode; GSI::Release
+        ReleaseDisplayForFocusLoss();
         return 0;
     case WM_SETFOCUS:
         if (changingDisplayMode) {
@@ -194,9 +196,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         }
         WriteLogLine("errorlog.txt", "Caught WM_SETFOCUS while system was inactive - restoring.",
                      0);
-        // display: GSI::Init(display, mainWindow, 0x11)
+        display.Init(&mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
         displayDepth = 0;
-        // display: SetDisplayMode8/16/24 as savedDisplayDepth is 8, 16 or 24
+        SetDisplayModeForDepth(savedDisplayDepth);
         mainSystem.active = 1;
         break;
     case WM_CLOSE:

@@ -1,0 +1,662 @@
+// DirectDraw in software: the display object pretends a display mode, surfaces are plain memory of
+// that mode's size and depth, and a flip converts the front picture to blue-green-red bytes for
+// the backend. Surfaces and palettes belong to the display object that made them.
+#include "platform/ddraw.h"
+
+#include "platform/internal.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int liveObjects = 0;
+
+struct Display;
+struct Surface;
+
+// 16-bit layouts by code: red, green, blue masks.
+constexpr DWORD kMasks16[4][3] = {
+    {0xF800, 0x07E0, 0x001F},
+    {0x7C00, 0x03E0, 0x001F},
+    {0xF800, 0x07C0, 0x003F},
+    {0xFC00, 0x03E0, 0x001F},
+};
+
+int Pixel16CodeFromEnvironment() {
+    const char* text = std::getenv("ZAN_PIXEL16");
+    if (text == nullptr || *text == '\0') {
+        return 0;
+    }
+    if (text[1] == '\0' && text[0] >= '0' && text[0] <= '3') {
+        return text[0] - '0';
+    }
+    std::fprintf(stderr, "ZAN_PIXEL16=%s is not a layout code 0..3; using 0 (5-6-5)\n", text);
+    return 0;
+}
+
+bool No24BitModes() {
+    const char* text = std::getenv("ZAN_NO24");
+    return text != nullptr && std::strcmp(text, "1") == 0;
+}
+
+struct Mode {
+    int width = 640;
+    int height = 480;
+    int bitsPerPixel = 24;
+    DWORD masks[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+    bool operator==(const Mode& o) const {
+        return width == o.width && height == o.height && bitsPerPixel == o.bitsPerPixel &&
+               masks[0] == o.masks[0] && masks[1] == o.masks[1] && masks[2] == o.masks[2];
+    }
+};
+
+Mode MakeMode(int width, int height, int bitsPerPixel) {
+    Mode mode;
+    mode.width = width;
+    mode.height = height;
+    mode.bitsPerPixel = bitsPerPixel;
+    if (bitsPerPixel == 8) {
+        mode.masks[0] = mode.masks[1] = mode.masks[2] = 0;
+    } else if (bitsPerPixel == 16) {
+        const int code = Pixel16CodeFromEnvironment();
+        for (int i = 0; i < 3; ++i) {
+            mode.masks[i] = kMasks16[code][i];
+        }
+    }
+    return mode;
+}
+
+// ---- palette ----------------------------------------------------------------------------------
+struct Palette final : IDirectDrawPalette {
+    Display* owner = nullptr;
+    ULONG refs = 1;
+    PALETTEENTRY entries[256] = {};
+
+    Palette() { ++liveObjects; }
+    ~Palette() override { --liveObjects; }
+
+    HRESULT SetEntries(DWORD, DWORD start, DWORD count, const PALETTEENTRY* in) override {
+        if (in == nullptr || start > 256 || count > 256 - start) {
+            return DDERR_INVALIDPARAMS;
+        }
+        std::memcpy(entries + start, in, count * sizeof(PALETTEENTRY));
+        return DD_OK;
+    }
+    HRESULT GetEntries(DWORD, DWORD start, DWORD count, PALETTEENTRY* out) override {
+        if (out == nullptr || start > 256 || count > 256 - start) {
+            return DDERR_INVALIDPARAMS;
+        }
+        std::memcpy(out, entries + start, count * sizeof(PALETTEENTRY));
+        return DD_OK;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override;
+};
+
+// ---- surface ----------------------------------------------------------------------------------
+struct Surface final : IDirectDrawSurface {
+    Display* owner = nullptr;
+    ULONG refs = 1;
+    Mode mode;
+    int pitch = 0;
+    std::vector<uint8_t> memory;
+    bool lost = false;
+    int locks = 0;
+    bool isPrimary = false;
+    Surface* back = nullptr;  // the attached back buffer (owned by the primary)
+    Surface* front = nullptr; // for a back buffer: its primary
+    Palette* palette = nullptr;
+    HDC dc = nullptr;
+
+    explicit Surface(const Mode& m) : mode(m) {
+        ++liveObjects;
+        pitch = mode.width * (mode.bitsPerPixel / 8);
+        memory.assign(static_cast<size_t>(pitch) * mode.height, 0);
+    }
+    ~Surface() override {
+        delete dc;
+        if (palette != nullptr) {
+            palette->Release();
+        }
+        --liveObjects;
+    }
+
+    // Whether the surface can be drawn on now.
+    HRESULT Usable() const {
+        if (owner == nullptr || lost) {
+            return DDERR_SURFACELOST;
+        }
+        return DD_OK;
+    }
+    const PALETTEENTRY* Colors() const {
+        const Surface* root = front != nullptr ? front : this;
+        return root->palette != nullptr ? root->palette->entries : nullptr;
+    }
+    void FillDesc(DDSURFACEDESC* desc) const {
+        desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
+        desc->dwWidth = static_cast<DWORD>(mode.width);
+        desc->dwHeight = static_cast<DWORD>(mode.height);
+        desc->lPitch = pitch;
+        desc->dwBackBufferCount = back != nullptr ? 1 : 0;
+        desc->ddsCaps.dwCaps = isPrimary ? DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER : 0;
+        if (back != nullptr) {
+            desc->ddsCaps.dwCaps |= DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        }
+        if (front != nullptr) {
+            desc->ddsCaps.dwCaps = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        }
+        FillFormat(&desc->ddpfPixelFormat);
+    }
+    void FillFormat(DDPIXELFORMAT* format) const {
+        format->dwSize = sizeof(DDPIXELFORMAT);
+        format->dwFlags = DDPF_RGB | (mode.bitsPerPixel == 8 ? DDPF_PALETTEINDEXED8 : 0);
+        format->dwFourCC = 0;
+        format->dwRGBBitCount = static_cast<DWORD>(mode.bitsPerPixel);
+        format->dwRBitMask = mode.masks[0];
+        format->dwGBitMask = mode.masks[1];
+        format->dwBBitMask = mode.masks[2];
+        format->dwRGBAlphaBitMask = 0;
+    }
+    // Shows the surface's picture on the backend (after the next refresh).
+    void Present();
+
+    HRESULT GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface** out) override {
+        if (caps == nullptr || out == nullptr) {
+            return DDERR_INVALIDPARAMS;
+        }
+        *out = nullptr;
+        if (owner == nullptr) {
+            return DDERR_SURFACELOST;
+        }
+        if ((caps->dwCaps & DDSCAPS_BACKBUFFER) == 0 || back == nullptr) {
+            return DDERR_NOTFOUND;
+        }
+        back->AddRef();
+        *out = back;
+        return DD_OK;
+    }
+    HRESULT Lock(RECT* rect, DDSURFACEDESC* desc, DWORD, HANDLE) override {
+        if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC) || rect != nullptr) {
+            return DDERR_INVALIDPARAMS;
+        }
+        if (HRESULT r = Usable(); r != DD_OK) {
+            return r;
+        }
+        FillDesc(desc);
+        desc->dwFlags |= DDSD_LPSURFACE;
+        desc->lpSurface = memory.data();
+        ++locks;
+        return DD_OK;
+    }
+    HRESULT Unlock(LPVOID) override {
+        if (locks == 0) {
+            return DDERR_NOTLOCKED;
+        }
+        --locks;
+        if (HRESULT r = Usable(); r != DD_OK) {
+            return r;
+        }
+        // A primary surface alone shows what was drawn on it when it is unlocked.
+        if (locks == 0 && isPrimary && back == nullptr) {
+            Present();
+        }
+        return DD_OK;
+    }
+    HRESULT Flip(IDirectDrawSurface* target, DWORD) override {
+        if (owner == nullptr) {
+            return DDERR_SURFACELOST;
+        }
+        if (!isPrimary || back == nullptr || (target != nullptr && target != back)) {
+            return DDERR_NOTFLIPPABLE;
+        }
+        if (lost || back->lost) {
+            return DDERR_SURFACELOST;
+        }
+        // The back buffer keeps its picture: the front receives a copy.
+        std::memcpy(memory.data(), back->memory.data(), memory.size());
+        Present();
+        return DD_OK;
+    }
+    HRESULT Restore() override;
+    HRESULT IsLost() override { return Usable(); }
+    HRESULT GetPixelFormat(DDPIXELFORMAT* out) override {
+        if (out == nullptr || out->dwSize != sizeof(DDPIXELFORMAT)) {
+            return DDERR_INVALIDPARAMS;
+        }
+        if (owner == nullptr) {
+            return DDERR_SURFACELOST;
+        }
+        FillFormat(out);
+        return DD_OK;
+    }
+    HRESULT GetSurfaceDesc(DDSURFACEDESC* out) override {
+        if (out == nullptr || out->dwSize != sizeof(DDSURFACEDESC)) {
+            return DDERR_INVALIDPARAMS;
+        }
+        FillDesc(out);
+        return DD_OK;
+    }
+    HRESULT SetPalette(IDirectDrawPalette* in) override {
+        if (owner == nullptr) {
+            return DDERR_SURFACELOST;
+        }
+        if (!isPrimary) {
+            return DDERR_INVALIDCAPS;
+        }
+        auto* p = static_cast<Palette*>(in);
+        if (p != nullptr && p->owner != owner) {
+            return DDERR_INVALIDOBJECT;
+        }
+        if (p != nullptr) {
+            p->AddRef();
+        }
+        if (palette != nullptr) {
+            palette->Release();
+        }
+        palette = p;
+        return DD_OK;
+    }
+    HRESULT GetDC(HDC* out) override {
+        if (out == nullptr) {
+            return DDERR_INVALIDPARAMS;
+        }
+        *out = nullptr;
+        if (HRESULT r = Usable(); r != DD_OK) {
+            return r;
+        }
+        if (dc != nullptr) {
+            return DDERR_SURFACEBUSY;
+        }
+        dc = new HDC__(HDC__::Surface);
+        GdiTarget& t = dc->target;
+        t.bits = memory.data();
+        t.width = mode.width;
+        t.height = mode.height;
+        t.pitch = pitch;
+        t.bitsPerPixel = mode.bitsPerPixel;
+        t.redMask = mode.masks[0];
+        t.greenMask = mode.masks[1];
+        t.blueMask = mode.masks[2];
+        t.palette = Colors();
+        *out = dc;
+        return DD_OK;
+    }
+    HRESULT ReleaseDC(HDC in) override {
+        if (in == nullptr || in != dc) {
+            return DDERR_INVALIDPARAMS;
+        }
+        delete dc;
+        dc = nullptr;
+        // Text drawn straight on a lone primary surface is shown like an unlock shows pixels.
+        if (isPrimary && back == nullptr && locks == 0 && Usable() == DD_OK) {
+            Present();
+        }
+        return DD_OK;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override;
+};
+
+// Objects whose display object went away while the program still held them: they keep no
+// memory, answer that they are lost, and are freed by their own last release.
+std::vector<IDirectDrawSurface*>& OrphanSurfaces() {
+    static auto* list = new std::vector<IDirectDrawSurface*>;
+    return *list;
+}
+std::vector<IDirectDrawPalette*>& OrphanPalettes() {
+    static auto* list = new std::vector<IDirectDrawPalette*>;
+    return *list;
+}
+
+// ---- display object -----------------------------------------------------------------------------
+struct Display final : IDirectDraw {
+    ULONG refs = 1;
+    HWND window = nullptr;
+    DWORD cooperative = 0;
+    Mode mode;                      // the pretended display mode (the desktop's at first)
+    std::vector<Surface*> surfaces; // primaries (each owns its back buffer)
+    std::vector<Palette*> palettes;
+    std::vector<uint8_t> picture; // the converted front picture
+
+    Display() { ++liveObjects; }
+    ~Display() override {
+        // Whatever the program still holds is orphaned; everything else is freed.
+        for (Surface* s : surfaces) {
+            Orphan(s);
+            if (s->back != nullptr) {
+                Orphan(s->back);
+            }
+        }
+        for (Palette* p : palettes) {
+            p->owner = nullptr;
+            OrphanPalettes().push_back(p);
+        }
+        --liveObjects;
+    }
+    static void Orphan(Surface* s) {
+        s->owner = nullptr;
+        s->lost = true;
+        std::vector<uint8_t>().swap(s->memory);
+        delete s->dc;
+        s->dc = nullptr;
+        if (s->front == nullptr) {
+            OrphanSurfaces().push_back(s);
+        }
+    }
+    bool Exclusive() const { return (cooperative & DDSCL_EXCLUSIVE) != 0; }
+    void LoseSurfaces() {
+        for (Surface* s : surfaces) {
+            s->lost = true;
+            if (s->back != nullptr) {
+                s->back->lost = true;
+            }
+        }
+    }
+    void ChangeMode(const Mode& next) {
+        if (!(next == mode)) {
+            LoseSurfaces();
+            mode = next;
+        }
+    }
+
+    HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) override {
+        const bool exclusive = (flags & DDSCL_EXCLUSIVE) != 0;
+        const bool fullScreen = (flags & DDSCL_FULLSCREEN) != 0;
+        const bool normal = (flags & DDSCL_NORMAL) != 0;
+        if (exclusive != fullScreen || (normal && exclusive) || (!normal && !exclusive)) {
+            return DDERR_INVALIDPARAMS;
+        }
+        if (exclusive && (hwnd == nullptr || !platform::detail::IsLiveWindow(hwnd))) {
+            return DDERR_INVALIDPARAMS;
+        }
+        window = hwnd;
+        cooperative = flags;
+        return DD_OK;
+    }
+    HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) override {
+        if (!Exclusive()) {
+            return DDERR_NOEXCLUSIVEMODE;
+        }
+        const bool size = (width == 640 && height == 480) || (width == 800 && height == 600);
+        const bool depth = bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24;
+        if (!size || !depth || (bitsPerPixel == 24 && No24BitModes())) {
+            return DDERR_INVALIDMODE;
+        }
+        ChangeMode(MakeMode(static_cast<int>(width), static_cast<int>(height),
+                            static_cast<int>(bitsPerPixel)));
+        return DD_OK;
+    }
+    HRESULT RestoreDisplayMode() override {
+        ChangeMode(Mode());
+        return DD_OK;
+    }
+    HRESULT CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** out, void*) override {
+        if (out == nullptr) {
+            return DDERR_INVALIDPARAMS;
+        }
+        *out = nullptr;
+        if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC) ||
+            (desc->dwFlags & DDSD_CAPS) == 0) {
+            return DDERR_INVALIDPARAMS;
+        }
+        const DWORD caps = desc->ddsCaps.dwCaps;
+        if ((caps & DDSCAPS_PRIMARYSURFACE) == 0 || (caps & DDSCAPS_BACKBUFFER) != 0) {
+            return DDERR_INVALIDCAPS;
+        }
+        if (cooperative == 0) {
+            return DDERR_NOCOOPERATIVELEVELSET;
+        }
+        const bool flip = (caps & DDSCAPS_FLIP) != 0;
+        if (flip) {
+            if ((caps & DDSCAPS_COMPLEX) == 0) {
+                return DDERR_INVALIDCAPS;
+            }
+            if ((desc->dwFlags & DDSD_BACKBUFFERCOUNT) == 0 || desc->dwBackBufferCount != 1) {
+                return DDERR_INVALIDPARAMS;
+            }
+            if (!Exclusive()) {
+                return DDERR_NOEXCLUSIVEMODE;
+            }
+        }
+        if (!surfaces.empty()) {
+            return DDERR_PRIMARYSURFACEALREADYEXISTS;
+        }
+        auto* primary = new Surface(mode);
+        primary->owner = this;
+        primary->isPrimary = true;
+        if (flip) {
+            primary->back = new Surface(mode);
+            primary->back->owner = this;
+            primary->back->front = primary;
+        }
+        surfaces.push_back(primary);
+        *out = primary;
+        return DD_OK;
+    }
+    HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** out,
+                          void*) override {
+        if (out == nullptr) {
+            return DDERR_INVALIDPARAMS;
+        }
+        *out = nullptr;
+        if ((flags & DDPCAPS_8BIT) == 0 || entries == nullptr) {
+            return DDERR_INVALIDPARAMS;
+        }
+        if (cooperative == 0) {
+            return DDERR_NOCOOPERATIVELEVELSET;
+        }
+        auto* palette = new Palette;
+        palette->owner = this;
+        std::memcpy(palette->entries, entries, sizeof(palette->entries));
+        palettes.push_back(palette);
+        *out = palette;
+        return DD_OK;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override {
+        const ULONG left = --refs;
+        if (left == 0) {
+            delete this;
+        }
+        return left;
+    }
+};
+
+ULONG Palette::Release() {
+    const ULONG left = --refs;
+    if (left == 0) {
+        if (owner != nullptr) {
+            auto& list = owner->palettes;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        } else {
+            auto& list = OrphanPalettes();
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        }
+        delete this;
+    }
+    return left;
+}
+
+ULONG Surface::Release() {
+    if (front != nullptr) {
+        // A back buffer goes with its primary.
+        return refs > 1 ? --refs : 1;
+    }
+    const ULONG left = --refs;
+    if (left == 0) {
+        if (owner != nullptr) {
+            auto& list = owner->surfaces;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        } else {
+            auto& list = OrphanSurfaces();
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        }
+        delete back;
+        delete this;
+    }
+    return left;
+}
+
+HRESULT Surface::Restore() {
+    if (owner == nullptr) {
+        return DDERR_SURFACELOST;
+    }
+    if (!lost) {
+        return DD_OK;
+    }
+    if (!(owner->mode == mode)) {
+        return DDERR_WRONGMODE;
+    }
+    std::fill(memory.begin(), memory.end(), 0);
+    lost = false;
+    return DD_OK;
+}
+
+void Surface::Present() {
+    std::vector<uint8_t>& out = owner->picture;
+    out.resize(static_cast<size_t>(mode.width) * mode.height * 3);
+    platform::ConvertToBgr(memory.data(), pitch, mode.width, mode.height, mode.bitsPerPixel,
+                           Colors(), mode.masks[0], mode.masks[1], mode.masks[2], out.data());
+    platform::PresentPicture(out.data(), mode.width, mode.height);
+}
+
+// ---- conversion ---------------------------------------------------------------------------------
+int LowestBit(DWORD mask) {
+    int shift = 0;
+    while (shift < 32 && (mask & (1u << shift)) == 0) {
+        ++shift;
+    }
+    return shift;
+}
+
+int BitCount(DWORD mask) {
+    int n = 0;
+    for (; mask != 0; mask &= mask - 1) {
+        ++n;
+    }
+    return n;
+}
+
+// A channel of a 16-bit pixel widened to 8 bits by repeating its top bits.
+uint8_t Widen(uint32_t pixel, DWORD mask) {
+    const int bits = BitCount(mask);
+    if (bits == 0) {
+        return 0;
+    }
+    uint32_t v = (pixel & mask) >> LowestBit(mask);
+    uint32_t out = 0;
+    int filled = 0;
+    while (filled < 8) {
+        const int shift = 8 - filled - bits;
+        out |= shift >= 0 ? v << shift : v >> -shift;
+        filled += bits;
+    }
+    return static_cast<uint8_t>(out & 0xFF);
+}
+
+// blue, green, red bytes of every 16-bit value for one set of masks.
+const uint8_t* Table16(DWORD red, DWORD green, DWORD blue) {
+    static std::vector<uint8_t> table;
+    static DWORD masks[3] = {1, 1, 1};
+    if (masks[0] != red || masks[1] != green || masks[2] != blue || table.empty()) {
+        table.resize(65536 * 3);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            table[v * 3 + 0] = Widen(v, blue);
+            table[v * 3 + 1] = Widen(v, green);
+            table[v * 3 + 2] = Widen(v, red);
+        }
+        masks[0] = red;
+        masks[1] = green;
+        masks[2] = blue;
+    }
+    return table.data();
+}
+
+} // namespace
+
+HRESULT DirectDrawCreate(GUID* device, IDirectDraw** out, void*) {
+    if (out == nullptr) {
+        return DDERR_INVALIDPARAMS;
+    }
+    *out = nullptr;
+    if (device != nullptr) {
+        // Only the default device exists.
+        return DDERR_NODIRECTDRAWHW;
+    }
+    *out = new Display;
+    return DD_OK;
+}
+
+namespace platform {
+
+void ConvertToBgr(const uint8_t* pixels, int pitch, int width, int height, int bitsPerPixel,
+                  const PALETTEENTRY* palette, DWORD redMask, DWORD greenMask, DWORD blueMask,
+                  uint8_t* out) {
+    if (pixels == nullptr || out == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    const size_t rowOut = static_cast<size_t>(width) * 3;
+    if (bitsPerPixel == 24) {
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(out + y * rowOut, pixels + static_cast<size_t>(y) * pitch, rowOut);
+        }
+    } else if (bitsPerPixel == 16) {
+        const uint8_t* table = Table16(redMask, greenMask, blueMask);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+            uint8_t* o = out + y * rowOut;
+            for (int x = 0; x < width; ++x) {
+                const uint32_t v = static_cast<uint32_t>(row[2 * x]) | (row[2 * x + 1] << 8);
+                const uint8_t* c = table + v * 3;
+                o[0] = c[0];
+                o[1] = c[1];
+                o[2] = c[2];
+                o += 3;
+            }
+        }
+    } else if (bitsPerPixel == 8) {
+        uint8_t lut[256][3];
+        for (int i = 0; i < 256; ++i) {
+            if (palette != nullptr) {
+                lut[i][0] = palette[i].peBlue;
+                lut[i][1] = palette[i].peGreen;
+                lut[i][2] = palette[i].peRed;
+            } else {
+                lut[i][0] = lut[i][1] = lut[i][2] = static_cast<uint8_t>(i);
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+            uint8_t* o = out + y * rowOut;
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* c = lut[row[x]];
+                o[0] = c[0];
+                o[1] = c[1];
+                o[2] = c[2];
+                o += 3;
+            }
+        }
+    } else {
+        std::memset(out, 0, rowOut * height);
+    }
+}
+
+void Pixel16Masks(int code, DWORD* red, DWORD* green, DWORD* blue) {
+    if (code < 0 || code > 3) {
+        code = 0;
+    }
+    *red = kMasks16[code][0];
+    *green = kMasks16[code][1];
+    *blue = kMasks16[code][2];
+}
+
+int LiveDirectDrawObjects() {
+    return liveObjects;
+}
+
+} // namespace platform

@@ -1,0 +1,364 @@
+// The display, its flip chains and the depth setters, in process: draw, flip and look at the
+// presented picture.
+#include "display_fixture.h"
+
+#include "engine/app/display_modes.h"
+#include "engine/app/main_system.h"
+#include "platform/ddraw.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using displaytest::DisplayTest;
+
+std::string ReadFile(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Clears the surface in one colour, draws a rectangle in another and flips.
+void DrawFrame(GGraphPrimitive& s, u8 clearIndex, u8 penIndex) {
+    s.Lock();
+    s.SetClearIndex(clearIndex);
+    s.SetColorIndex(penIndex);
+    s.SetClearColor(0, 0, 255);
+    s.SetColor(255, 255, 0);
+    s.Clear();
+    s.FillRect(RECT{100, 50, 199, 149});
+    s.Unlock();
+    s.Flip();
+}
+
+TEST_F(DisplayTest, EachSetterShowsItsScreenOnly) {
+    struct Case {
+        void (*setter)();
+        GGraphPrimitive* screen;
+        int depth;
+    };
+    const Case cases[] = {{SetDisplayMode24, &screen24, 24},
+                          {SetDisplayMode16, &screen16, 16},
+                          {SetDisplayMode8, &screen8, 8}};
+    for (const Case& c : cases) {
+        c.setter();
+        EXPECT_EQ(displayDepth, c.depth);
+        EXPECT_EQ(changingDisplayMode, 0);
+        EXPECT_EQ(display.bitsPerPixel, c.depth);
+        for (GGraphPrimitive* s : {&screen8, &screen16, &screen24}) {
+            if (s == c.screen) {
+                EXPECT_EQ(s->width, 640);
+                EXPECT_EQ(s->height, 480);
+                EXPECT_EQ(s->BytesPerPixel(), c.depth / 8);
+                EXPECT_NE(s->putPixelFn, nullptr);
+            } else {
+                EXPECT_EQ(s->width, 0) << c.depth;
+                EXPECT_EQ(s->height, 0);
+                EXPECT_EQ(s->putPixelFn, nullptr);
+            }
+        }
+        if (c.depth == 8) {
+            // Palette entries 3 and 4 as colours.
+            ColorTriple colours[256];
+            colours[3] = ColorTriple(0, 0, 255);
+            colours[4] = ColorTriple(255, 255, 0);
+            c.screen->SetPalette(colours);
+        }
+        DrawFrame(*c.screen, 3, 4);
+        const platform::Picture& p = platform::LastPicture();
+        ASSERT_EQ(p.width, 640);
+        ASSERT_EQ(p.height, 480);
+        int r, g, b;
+        PresentedRgb(10, 10, &r, &g, &b);
+        EXPECT_EQ(r, 0) << c.depth;
+        EXPECT_EQ(g, 0);
+        EXPECT_EQ(b, c.depth == 16 ? 255 : 255);
+        PresentedRgb(150, 100, &r, &g, &b);
+        EXPECT_EQ(r, 255) << c.depth;
+        EXPECT_EQ(g, 255);
+        EXPECT_EQ(b, 0);
+        PresentedRgb(200, 100, &r, &g, &b); // just right of the rectangle
+        EXPECT_EQ(r, 0) << c.depth;
+    }
+}
+
+TEST_F(DisplayTest, SettingTheSameDepthAgainDoesNothing) {
+    SetDisplayMode24();
+    GSISurface* before = &screen24.surface;
+    IDirectDrawSurface* primary = screen24.surface.primary;
+    screen24.Lock();
+    screen24.SetColor(9, 9, 9);
+    screen24.PutPixel(0, 0);
+    screen24.Unlock();
+    SetDisplayMode24();
+    EXPECT_EQ(&screen24.surface, before);
+    EXPECT_EQ(screen24.surface.primary, primary);
+    screen24.Lock();
+    EXPECT_EQ(screen24.pixels[0], 9); // the back buffer was not rebuilt
+    screen24.Unlock();
+}
+
+TEST_F(DisplayTest, No24BitModeFallsBackTo16) {
+    setenv("ZAN_NO24", "1", 1);
+    SetDisplayMode24();
+    EXPECT_EQ(no24BitMode, 1);
+    EXPECT_EQ(displayDepth, 16);
+    EXPECT_EQ(changingDisplayMode, 0);
+    EXPECT_EQ(screen24.width, 0);
+    EXPECT_EQ(screen16.width, 640);
+    EXPECT_EQ(screen16.BytesPerPixel(), 2);
+    // The flag stays for the rest of the run, even when 16 bits are set in between.
+    SetDisplayMode8();
+    SetDisplayMode24();
+    EXPECT_EQ(displayDepth, 16);
+    EXPECT_EQ(no24BitMode, 1);
+}
+
+TEST_F(DisplayTest, EachSixteenBitLayoutShowsTheRightColours) {
+    for (int code = 0; code < 4; ++code) {
+        setenv("ZAN_PIXEL16", std::to_string(code).c_str(), 1);
+        ReleaseDisplayMode16();
+        SetDisplayMode16();
+        ASSERT_EQ(display.PixelFormatCode, static_cast<u32>(code));
+        screen16.Lock();
+        const u8 colours[][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        for (int i = 0; i < 4; ++i) {
+            screen16.SetColor(colours[i][0], colours[i][1], colours[i][2]);
+            screen16.PutPixel(i, 0);
+        }
+        screen16.Unlock();
+        screen16.Flip();
+        for (int i = 0; i < 4; ++i) {
+            int r, g, b;
+            PresentedRgb(i, 0, &r, &g, &b);
+            EXPECT_EQ(r, colours[i][0]) << "code " << code << " colour " << i;
+            EXPECT_EQ(g, colours[i][1]) << "code " << code << " colour " << i;
+            EXPECT_EQ(b, colours[i][2]) << "code " << code << " colour " << i;
+        }
+    }
+}
+
+TEST_F(DisplayTest, PaletteLevelsSurviveTheRebuildOfScreen8) {
+    // Start-up sets the levels before there is any surface.
+    displaytest::ResetDisplayState();
+    screen8.SetBrightness(150);
+    screen8.SetContrast(100);
+    screen8.SetGamma(100);
+    ASSERT_EQ(display.Init(&mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), 0);
+    ColorTriple colours[256];
+    colours[5] = ColorTriple(10, 20, 30);
+    SetDisplayMode8();
+    screen8.SetPalette(colours);
+    SetDisplayMode24(); // screen8 is released
+    SetDisplayMode8();  // and rebuilt
+    EXPECT_EQ(screen8.surface.palette.brightnessLevel, 150);
+    EXPECT_EQ(screen8.surface.palette.base[5].green, 20);
+    DrawFrame(screen8, 5, 5);
+    int r, g, b;
+    PresentedRgb(0, 0, &r, &g, &b);
+    EXPECT_EQ(r, 60);
+    EXPECT_EQ(g, 70);
+    EXPECT_EQ(b, 80);
+}
+
+TEST_F(DisplayTest, BackBufferKeepsItsPictureAcrossFlips) {
+    SetDisplayMode24();
+    screen24.Lock();
+    screen24.SetColor(1, 2, 3);
+    screen24.PutPixel(5, 5);
+    screen24.Unlock();
+    screen24.Flip();
+    screen24.Lock();
+    screen24.SetColor(4, 5, 6);
+    screen24.PutPixel(6, 5);
+    screen24.Unlock();
+    screen24.Flip();
+    int r, g, b;
+    PresentedRgb(5, 5, &r, &g, &b);
+    EXPECT_EQ(r, 1);
+    PresentedRgb(6, 5, &r, &g, &b);
+    EXPECT_EQ(r, 4);
+}
+
+TEST_F(DisplayTest, FlipOfALostChainGivesUpAndRecoversWithItsMode) {
+    SetDisplayMode8();
+    // Someone changes the mode behind the screen's back: its surfaces are lost.
+    ASSERT_EQ(display.ddraw->SetDisplayMode(640, 480, 16), DD_OK);
+    EXPECT_NE(screen8.surface.Flip(), 0); // returns instead of trying for ever
+    screen8.Lock();
+    EXPECT_EQ(screen8.pixels, nullptr); // nothing to draw on meanwhile
+    screen8.FillRect(RECT{0, 0, 639, 479});
+    screen8.Unlock();
+    // Back in its own mode the flip restores the surfaces and succeeds.
+    ASSERT_EQ(display.ddraw->SetDisplayMode(640, 480, 8), DD_OK);
+    EXPECT_EQ(screen8.surface.Flip(), 0);
+    screen8.Lock();
+    EXPECT_NE(screen8.pixels, nullptr);
+    screen8.Unlock();
+}
+
+TEST_F(DisplayTest, FlipChainFailureCodes) {
+    // A second primary surface.
+    SetDisplayMode16();
+    GSISurface second;
+    EXPECT_EQ(second.CreateFlipChain(&display), 12);
+    EXPECT_EQ(second.primary, nullptr);
+    // Without a DirectDraw object.
+    GSI none;
+    EXPECT_EQ(second.CreateFlipChain(&none), 4);
+    EXPECT_EQ(second.CreatePrimary(&none), 4);
+    // Without exclusive mode (normal cooperation on a display object).
+    displaytest::ResetDisplayState();
+    IDirectDraw* dd = nullptr;
+    ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+    ASSERT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
+    GSI normal;
+    normal.ddraw = dd;
+    EXPECT_EQ(second.CreateFlipChain(&normal), 11);
+    normal.Release();
+    // Without any cooperative level.
+    ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+    GSI unset;
+    unset.ddraw = dd;
+    EXPECT_EQ(second.CreateFlipChain(&unset), 8);
+    unset.Release();
+    EXPECT_EQ(platform::LiveDirectDrawObjects(), baseline);
+}
+
+TEST_F(DisplayTest, SetDisplayModeResults) {
+    EXPECT_EQ(display.SetDisplayMode(24, 640, 480), 0);
+    EXPECT_EQ(display.SetDisplayMode(16, 800, 600), 0); // the demo runner's mode
+    EXPECT_EQ(display.width, 800);
+    EXPECT_EQ(display.bytesPerPixel, 2);
+    EXPECT_EQ(display.SetDisplayMode(32, 640, 480), 3);
+    EXPECT_EQ(display.SetDisplayMode(8, 320, 200), 3);
+    EXPECT_EQ(display.width, 800); // a refused mode stores nothing
+    EXPECT_EQ(display.SetDisplayMode(0, 0, 0), 0);
+    display.Release();
+    EXPECT_EQ(display.SetDisplayMode(8, 640, 480), 3);
+    EXPECT_EQ(display.Init(&mainWindow, DDSCL_NORMAL), 0);
+    EXPECT_EQ(display.ddraw, nullptr);
+    EXPECT_EQ(display.SetDisplayMode(8, 640, 480), 3);
+}
+
+TEST_F(DisplayTest, EightHundredBySixHundredSixteenBitsPresents) {
+    ASSERT_EQ(display.SetDisplayMode(16, 800, 600), 0);
+    ASSERT_TRUE(screen16.CreateFlipChain(&display));
+    EXPECT_EQ(screen16.width, 800);
+    EXPECT_EQ(screen16.height, 600);
+    screen16.Lock();
+    screen16.SetColor(0, 255, 0);
+    screen16.PutPixel(799, 599);
+    screen16.Unlock();
+    screen16.Flip();
+    const platform::Picture& p = platform::LastPicture();
+    ASSERT_EQ(p.width, 800);
+    ASSERT_EQ(p.height, 600);
+    int r, g, b;
+    PresentedRgb(799, 599, &r, &g, &b);
+    EXPECT_EQ(g, 255);
+    EXPECT_EQ(r, 0);
+}
+
+TEST_F(DisplayTest, FocusLossReleasesEverythingAndRegainRebuilds) {
+    SetDisplayMode8();
+    EXPECT_GT(platform::LiveDirectDrawObjects(), baseline);
+    savedDisplayDepth = displayDepth;
+    ReleaseDisplayForFocusLoss();
+    EXPECT_EQ(platform::LiveDirectDrawObjects(), baseline);
+    EXPECT_EQ(display.ddraw, nullptr);
+    EXPECT_EQ(display.cooperativeSet, 0u);
+    EXPECT_EQ(screen8.width, 0);
+    EXPECT_EQ(displayDepth, 8); // kept for the regain
+    ASSERT_EQ(display.Init(&mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), 0);
+    displayDepth = 0;
+    SetDisplayModeForDepth(savedDisplayDepth);
+    EXPECT_EQ(displayDepth, 8);
+    EXPECT_EQ(screen8.width, 640);
+    DrawFrame(screen8, 1, 2);
+    int r, g, b;
+    PresentedRgb(150, 100, &r, &g, &b);
+    EXPECT_EQ(r, 2); // the grey ramp of the palette
+}
+
+TEST_F(DisplayTest, WindowProcedureFocusMessagesDriveTheDisplay) {
+    mainSystem.active = 1;
+    SetDisplayMode24();
+    MainWndProc(mainWindow.GetHandle(), WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(mainSystem.active, 0);
+    EXPECT_EQ(display.ddraw, nullptr);
+    EXPECT_EQ(screen24.width, 0);
+    MainWndProc(mainWindow.GetHandle(), WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(mainSystem.active, 1);
+    EXPECT_NE(display.ddraw, nullptr);
+    EXPECT_EQ(displayDepth, 24);
+    EXPECT_EQ(screen24.width, 640);
+    // A focus message during a switch is ignored.
+    changingDisplayMode = 1;
+    MainWndProc(mainWindow.GetHandle(), WM_KILLFOCUS, 0, 0);
+    EXPECT_NE(display.ddraw, nullptr);
+    changingDisplayMode = 0;
+}
+
+TEST_F(DisplayTest, SurfaceReleasedAfterTheDisplayWentReleasesNoDirectDrawSurface) {
+    SetDisplayMode16();
+    // The display is given up while the screen still holds its chain.
+    display.RestoreDisplayMode();
+    display.Release();
+    const int alive = platform::LiveDirectDrawObjects();
+    screen16.Release(); // only forgets the chain
+    EXPECT_EQ(platform::LiveDirectDrawObjects(), alive);
+    EXPECT_EQ(screen16.surface.primary, nullptr);
+    EXPECT_EQ(screen16.width, 0);
+}
+
+TEST_F(DisplayTest, ReleaseDisplayModeRemembersTheDepth) {
+    SetDisplayMode24();
+    ReleaseDisplayMode24();
+    EXPECT_EQ(displayDepth, 0);
+    EXPECT_EQ(savedDisplayDepth, 24);
+    EXPECT_EQ(screen24.width, 0);
+    SetDisplayMode24(); // switches again
+    EXPECT_EQ(screen24.width, 640);
+}
+
+TEST_F(DisplayTest, FlipChainLogsItsPitch) {
+    SetDisplayMode24();
+    EXPECT_NE(ReadFile("graphicslog.txt").find("Pitch is being returned by Lock() as 1920."),
+              std::string::npos);
+}
+
+TEST_F(DisplayTest, LockBackWithoutBackBufferLogsAndLeavesNoPixels) {
+    GSISurface s;
+    s.LockBack();
+    EXPECT_EQ(s.pixels, nullptr);
+    EXPECT_NE(ReadFile("errorlog.txt").find("Failed to lock backbuffer."), std::string::npos);
+}
+
+TEST_F(DisplayTest, ScreenDcDrawsIntoTheSurfaceAtItsDepth) {
+    SetDisplayMode16();
+    HDC dc = nullptr;
+    ASSERT_EQ(screen16.surface.back->GetDC(&dc), DD_OK);
+    screen16.Lock();
+    EXPECT_EQ(dc->target.bits, screen16.pixels);
+    screen16.Unlock();
+    EXPECT_EQ(dc->target.bitsPerPixel, 16);
+    EXPECT_EQ(dc->target.redMask, 0xF800u);
+    EXPECT_EQ(dc->target.greenMask, 0x07E0u);
+    EXPECT_EQ(dc->target.pitch, 1280);
+    EXPECT_EQ(screen16.surface.back->ReleaseDC(dc), DD_OK);
+
+    SetDisplayMode8();
+    ASSERT_EQ(screen8.surface.back->GetDC(&dc), DD_OK);
+    ColorTriple colours[256];
+    colours[7] = ColorTriple(1, 2, 3);
+    screen8.SetPalette(colours);
+    ASSERT_NE(dc->target.palette, nullptr);
+    EXPECT_EQ(dc->target.palette[7].peRed, 1); // follows the palette's current entries
+    EXPECT_EQ(screen8.surface.back->ReleaseDC(dc), DD_OK);
+}
+
+} // namespace
