@@ -7,6 +7,7 @@
 #include "engine/display/gfont.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"
+#include "platform/dws.h"
 #include "platform/smack.h"
 #include "video_fixture.h"
 
@@ -161,7 +162,25 @@ TEST_F(VideoPlayer, ShowFrameIgnoresThePacing) {
     EXPECT_EQ(video.ShowFrame(), 0);
     EXPECT_EQ(video.smack->FrameNum, 2u);
     EXPECT_EQ(video.ShowFrame(), 2);
-    // Destroying the video with the clip open closes it (the leak checker would see it).
+}
+
+// Destroying a video whose clip is open closes the clip: its sound stops.
+TEST_F(VideoPlayer, DestroyingAnOpenVideoClosesTheClip) {
+    dws_DETECTRESULTS detect;
+    dws_DetectHardWare(&detect);
+    dws_IDEAL ideal{};
+    ASSERT_EQ(dws_Init(&detect, &ideal), 1u);
+    SmackSoundUseDW(22050, 16, 1);
+    Video* video = new Video(0, 60);
+    video->Set16Bit(&screen16);
+    ASSERT_EQ(video->Open("movies\\demo.smk"), 0);
+    ASSERT_EQ(video->ShowFrame(), 0);
+    const uint16_t play = smack_test::TrackPlayNumber(video->smack, 0);
+    ASSERT_NE(play, 0);
+    EXPECT_TRUE(dws_test::IsPlaying(play));
+    delete video;
+    EXPECT_FALSE(dws_test::IsPlaying(play));
+    dws_Kill();
 }
 
 TEST_F(VideoPlayer, OneFrameClipEndsOnItsFirstFrame) {
