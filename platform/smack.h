@@ -49,8 +49,9 @@ void SmackNextFrame(Smack* smack);
 uint32_t SmackWait(Smack* smack);
 // Stops the clip's sound and frees everything; null is ignored.
 void SmackClose(Smack* smack);
-// Asks for sound tracks to be played through the sound library from now on, mixed to the given
-// output format. Returns 1.
+// Asks for the sound tracks of clips opened from now on to be played through the sound library.
+// The output format is the sound library's own (it converts every sample to its device), so the
+// values given are only accepted. Returns 1.
 uint8_t SmackSoundUseDW(uint32_t frequency, uint32_t bits, uint32_t channels);
 
 // Why the last SmackOpen failed ("" after a success).
