@@ -112,6 +112,11 @@ TEST(GFontTest, AWidthScalesTheCharacters) {
     EXPECT_GT(Width(wide, "Hello there"), Width(natural, "Hello there") * 3 / 2);
     EXPECT_LT(Width(narrow, "Hello there"), Width(natural, "Hello there") * 3 / 4);
     EXPECT_EQ(Height(wide), Height(natural));
+    // At the device's resolution (96 pixels per inch) 9 points are 12 pixels per em.
+    GFont device;
+    display.CreateFont(&device.gdiFont, "Arial", 0, 90, 0, true);
+    TEXTMETRICA tm = Metrics(device);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 12);
     // Made again, the font replaces the one it had.
     natural.CreateGdiFont(&display, "Arial", 0, 240, 1);
     EXPECT_EQ(Metrics(natural).tmWeight, FW_BOLD);
