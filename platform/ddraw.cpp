@@ -559,22 +559,42 @@ uint8_t Widen(uint32_t pixel, DWORD mask) {
     return static_cast<uint8_t>(out & 0xFF);
 }
 
-// blue, green, red bytes of every 16-bit value for one set of masks.
-const uint8_t* Table16(DWORD red, DWORD green, DWORD blue) {
-    static std::vector<uint8_t> table;
-    static DWORD masks[3] = {1, 1, 1};
-    if (masks[0] != red || masks[1] != green || masks[2] != blue || table.empty()) {
-        table.resize(65536 * 3);
-        for (uint32_t v = 0; v < 65536; ++v) {
-            table[v * 3 + 0] = Widen(v, blue);
-            table[v * 3 + 1] = Widen(v, green);
-            table[v * 3 + 2] = Widen(v, red);
+// Blue, green and red of a 16-bit pixel as the low three bytes of a word, for its low byte and
+// its high byte: widening shifts each bit on its own, so the two halves combine with OR.
+struct Table16 {
+    DWORD masks[3] = {1, 1, 1};
+    uint32_t low[256];
+    uint32_t high[256];
+};
+
+const Table16& TableFor16(DWORD red, DWORD green, DWORD blue) {
+    static Table16 table;
+    if (table.masks[0] != red || table.masks[1] != green || table.masks[2] != blue) {
+        for (uint32_t v = 0; v < 256; ++v) {
+            for (int half = 0; half < 2; ++half) {
+                const uint32_t pixel = half == 0 ? v : v << 8;
+                const uint32_t bgr = Widen(pixel, blue) | Widen(pixel, green) << 8 |
+                                     static_cast<uint32_t>(Widen(pixel, red)) << 16;
+                (half == 0 ? table.low : table.high)[v] = bgr;
+            }
         }
-        masks[0] = red;
-        masks[1] = green;
-        masks[2] = blue;
+        table.masks[0] = red;
+        table.masks[1] = green;
+        table.masks[2] = blue;
     }
-    return table.data();
+    return table;
+}
+
+// Writes one pixel's three bytes as a four-byte store; the fourth byte lands on the next pixel,
+// which is written afterwards.
+inline void Put4(uint8_t* o, uint32_t bgr) {
+    std::memcpy(o, &bgr, 4);
+}
+
+inline void Put3(uint8_t* o, uint32_t bgr) {
+    o[0] = static_cast<uint8_t>(bgr);
+    o[1] = static_cast<uint8_t>(bgr >> 8);
+    o[2] = static_cast<uint8_t>(bgr >> 16);
 }
 
 } // namespace
@@ -606,40 +626,31 @@ void ConvertToBgr(const uint8_t* pixels, int pitch, int width, int height, int b
             std::memcpy(out + y * rowOut, pixels + static_cast<size_t>(y) * pitch, rowOut);
         }
     } else if (bitsPerPixel == 16) {
-        const uint8_t* table = Table16(redMask, greenMask, blueMask);
+        const Table16& table = TableFor16(redMask, greenMask, blueMask);
         for (int y = 0; y < height; ++y) {
             const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
             uint8_t* o = out + y * rowOut;
-            for (int x = 0; x < width; ++x) {
-                const uint32_t v = static_cast<uint32_t>(row[2 * x]) | (row[2 * x + 1] << 8);
-                const uint8_t* c = table + v * 3;
-                o[0] = c[0];
-                o[1] = c[1];
-                o[2] = c[2];
-                o += 3;
+            int x = 0;
+            for (; x < width - 1; ++x, o += 3) {
+                Put4(o, table.low[row[2 * x]] | table.high[row[2 * x + 1]]);
             }
+            Put3(o, table.low[row[2 * x]] | table.high[row[2 * x + 1]]);
         }
     } else if (bitsPerPixel == 8) {
-        uint8_t lut[256][3];
+        uint32_t lut[256];
         for (int i = 0; i < 256; ++i) {
-            if (palette != nullptr) {
-                lut[i][0] = palette[i].peBlue;
-                lut[i][1] = palette[i].peGreen;
-                lut[i][2] = palette[i].peRed;
-            } else {
-                lut[i][0] = lut[i][1] = lut[i][2] = static_cast<uint8_t>(i);
-            }
+            lut[i] = palette != nullptr ? palette[i].peBlue | palette[i].peGreen << 8 |
+                                              static_cast<uint32_t>(palette[i].peRed) << 16
+                                        : static_cast<uint32_t>(i) * 0x010101u;
         }
         for (int y = 0; y < height; ++y) {
             const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
             uint8_t* o = out + y * rowOut;
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* c = lut[row[x]];
-                o[0] = c[0];
-                o[1] = c[1];
-                o[2] = c[2];
-                o += 3;
+            int x = 0;
+            for (; x < width - 1; ++x, o += 3) {
+                Put4(o, lut[row[x]]);
             }
+            Put3(o, lut[row[x]]);
         }
     } else {
         std::memset(out, 0, rowOut * height);
