@@ -1,0 +1,72 @@
+// The real program, headless: the main menu's screen shows the default pointer (the arrow, its
+// tip on the hot spot) where the mouse is, in 24-bit mode and in the 16-bit fall-back.
+#include "run_game.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const rungame::Rgb kBackground{0, 0, 0};
+const rungame::Rgb kWhite{255, 255, 255};
+
+bool Near(const rungame::Rgb& a, const rungame::Rgb& b) {
+    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+}
+
+// The arrow's tip at (x, y): white on the hot spot and inside the arrow below it, its dark
+// outline just left of the tip, and the cleared screen up and to the left.
+void ExpectArrowAt(const rungame::Bmp& shot, int x, int y, const std::string& what) {
+    ASSERT_TRUE(shot.ok) << what;
+    EXPECT_EQ(shot.width, 640) << what;
+    EXPECT_EQ(shot.height, 480) << what;
+    EXPECT_TRUE(Near(shot.Pixel(x, y), kWhite)) << what << " tip";
+    EXPECT_TRUE(Near(shot.Pixel(x + 2, y + 6), kWhite)) << what << " inside";
+    if (x > 0) {
+        const rungame::Rgb outline = shot.Pixel(x - 1, y + 3);
+        EXPECT_FALSE(Near(outline, kWhite)) << what << " outline";
+        EXPECT_FALSE(outline == kBackground) << what << " outline";
+    }
+    if (x >= 3 && y >= 3) {
+        EXPECT_EQ(shot.Pixel(x - 3, y - 3), kBackground) << what << " above the tip";
+    }
+}
+
+TEST(CursorEndToEnd, ThePointerFollowsTheMouseAtTwentyFourAndSixteenBits) {
+    struct Mode {
+        const char* name;
+        rungame::Environment environment;
+        const char* pitchLine;
+    } modes[] = {
+        {"24-bit", {}, "Pitch is being returned by Lock() as 1920."},
+        {"16-bit", {{"ZAN_NO24", "1"}}, "Pitch is being returned by Lock() as 1280."},
+    };
+    for (const Mode& mode : modes) {
+        auto run = rungame::RunGame("wait 200\n"
+                                    "move 200 150\n"
+                                    "wait 100\n"
+                                    "snap first.bmp\n"
+                                    "move 451 333\n"
+                                    "wait 100\n"
+                                    "snap second.bmp\n"
+                                    "move 1 0\n"
+                                    "wait 100\n"
+                                    "snap corner.bmp\n"
+                                    "key ESCAPE tap\n",
+                                    mode.environment, 30);
+        EXPECT_EQ(run.exitCode, 0) << mode.name;
+        EXPECT_NE(run.ReadText("graphicslog.txt").find(mode.pitchLine), std::string::npos)
+            << mode.name;
+        const rungame::Bmp first = run.ReadBmp("first.bmp");
+        const rungame::Bmp second = run.ReadBmp("second.bmp");
+        ExpectArrowAt(first, 200, 150, std::string(mode.name) + " first");
+        ExpectArrowAt(second, 451, 333, std::string(mode.name) + " second");
+        // The old place is cleared once the pointer has moved on.
+        EXPECT_EQ(second.Pixel(200, 150), kBackground) << mode.name;
+        EXPECT_EQ(second.Pixel(202, 156), kBackground) << mode.name;
+        // Drawn from (-15, -16): clipped at the screen's corner.
+        ExpectArrowAt(run.ReadBmp("corner.bmp"), 1, 0, std::string(mode.name) + " corner");
+        EXPECT_EQ(run.ReadText("errorlog.txt").find("Refused image"), std::string::npos);
+    }
+}
+
+} // namespace
