@@ -452,7 +452,9 @@ std::vector<uint8_t> EncodeSmacker(const Clip& clip) {
             out.push_back(static_cast<uint8_t>(value >> (8 * i)));
         }
     };
-    out.insert(out.end(), {'S', 'M', 'K', '2'});
+    for (char c : {'S', 'M', 'K', '2'}) {
+        out.push_back(static_cast<uint8_t>(c));
+    }
     u32(static_cast<uint32_t>(clip.width));
     u32(static_cast<uint32_t>(clip.height));
     u32(static_cast<uint32_t>(frameCount));
