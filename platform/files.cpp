@@ -146,11 +146,26 @@ struct ViewObject {
     size_t length = 0;
 };
 
-std::mutex fileMutex;
-std::set<FileObject*> fileHandles;       // handles not yet closed
-std::set<FileObject*> openFiles;         // files still open (handle or mapping alive)
-std::set<MappingObject*> mappingHandles; // mapping handles not yet closed
-std::map<const void*, ViewObject> views;
+// The tables outlive every static destructor: packs held by global objects unmap and close in
+// their destructors, which may run after this file's own statics would have gone.
+struct FileTables {
+    std::mutex mutex;
+    std::set<FileObject*> fileHandles;       // handles not yet closed
+    std::set<FileObject*> openFiles;         // files still open (handle or mapping alive)
+    std::set<MappingObject*> mappingHandles; // mapping handles not yet closed
+    std::map<const void*, ViewObject> views;
+};
+
+FileTables& Tables() {
+    static FileTables* tables = new FileTables;
+    return *tables;
+}
+
+std::mutex& fileMutex = Tables().mutex;
+std::set<FileObject*>& fileHandles = Tables().fileHandles;
+std::set<FileObject*>& openFiles = Tables().openFiles;
+std::set<MappingObject*>& mappingHandles = Tables().mappingHandles;
+std::map<const void*, ViewObject>& views = Tables().views;
 
 void ReleaseFile(FileObject* file) {
     if (--file->refs == 0) {
