@@ -155,6 +155,19 @@ int CountColour(const rungame::Bmp& bmp, int left, int top, int right, int botto
     return n;
 }
 
+// The rightmost column holding a pixel of the colour inside a rectangle, or -1.
+int RightmostColour(const rungame::Bmp& bmp, int left, int top, int right, int bottom,
+                    rungame::Rgb colour) {
+    for (int x = right; x >= left; --x) {
+        for (int y = top; y <= bottom; ++y) {
+            if (bmp.Pixel(x, y) == colour) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
 TEST(FormScreenEndToEnd, TypingIntoAnEditBoxAndClickingAListLine) {
     ASSERT_EQ(headlessChosen, 0);
     namespace fs = std::filesystem;
@@ -174,6 +187,8 @@ TEST(FormScreenEndToEnd, TypingIntoAnEditBoxAndClickingAListLine) {
     const std::string script = "wait 100\n"
                                "click 30 90\n"
                                "type Hello\n"
+                               "wait 100\n"
+                               "snap typing.bmp\n"
                                "key RETURN tap\n"
                                "click 40 " +
                                std::to_string(thirdLineY) +
@@ -214,6 +229,11 @@ TEST(FormScreenEndToEnd, TypingIntoAnEditBoxAndClickingAListLine) {
     EXPECT_EQ(shot.Pixel(630, 470), background);
     EXPECT_GT(CountColour(shot, 20, 20, 400, 60, {255, 255, 255}), 20); // the label
     EXPECT_GT(CountColour(shot, 20, 80, 400, 110, {255, 255, 0}), 20);  // "Hello"
+    // While the box was being edited, the cursor followed the text.
+    rungame::Bmp typing = rungame::ReadBmpFile((dir / "typing.bmp").string());
+    ASSERT_TRUE(typing.ok);
+    EXPECT_GT(RightmostColour(typing, 20, 80, 400, 110, {255, 255, 0}),
+              RightmostColour(shot, 20, 80, 400, 110, {255, 255, 0}) + 3);
     // The selected third line is red, the lines above it green.
     const int rowTop = 140 + 2 * h;
     EXPECT_GT(CountColour(shot, 20, rowTop, 300, rowTop + h - 1, {255, 0, 0}), 10);
