@@ -46,7 +46,6 @@ bool IsBlack(Rgb c) {
 
 TEST(DemoMovies, EscapeEndsTheFirstClipAndTheSecondStillPlays) {
     StartEngineOnce();
-    platform::SetCloseHook([] {});
     ASSERT_EQ(platform::SetScript("wait 400\n"
                                   "snap first.bmp\n"
                                   "key ESCAPE tap\n"
@@ -83,6 +82,29 @@ TEST(DemoMovies, EscapeEndsTheFirstClipAndTheSecondStillPlays) {
     EXPECT_EQ(displayDepth, 16);
     EXPECT_EQ(display.width, 640);
     EXPECT_EQ(display.height, 480);
+}
+
+// A clip that does not open is logged and skipped; the other still plays and the runner pops.
+TEST(DemoMovies, MissingFirstClipIsSkipped) {
+    StartEngineOnce();
+    std::filesystem::rename("movies/demo.smk", "movies/demo.smk.away");
+    std::remove("errorlog.txt");
+    ASSERT_EQ(platform::SetScript("wait 5000\n"), 0);
+    ClearScreenStack();
+    PushScreen(PlayDemoMovies);
+    RunScreens();
+    std::filesystem::rename("movies/demo.smk.away", "movies/demo.smk");
+
+    EXPECT_NE(ReadText("errorlog.txt").find("Could not open file: movies\\demo.smk."),
+              std::string::npos);
+    const movies::ClipSpec& spec2 = Spec("demo2.smk");
+    const platform::Picture& last = platform::LastPicture();
+    ASSERT_GE(last.width, spec2.width);
+    const uint8_t* p =
+        &last.bgr[(static_cast<size_t>(spec2.height - 14) * last.width + spec2.width - 20) * 3];
+    EXPECT_GT(p[0] + p[1] + p[2], 3 * 240) << "demo2.smk's last frame";
+    EXPECT_EQ(screenStackDepth, 0);
+    EXPECT_EQ(displayDepth, 16);
 }
 
 TEST(DemoMovies, OnlyEscapeStops) {

@@ -76,6 +76,8 @@ inline void StartEngineOnce() {
     CreateMainWindow();
     display.Init(&mainWindow, 0x11);
     mainSystem.active = 1;
+    // The end of a test's script must not shut the program down.
+    platform::SetCloseHook([] {});
 }
 
 // A fresh 16-bit 640 x 480 screen, whatever the previous test left.
