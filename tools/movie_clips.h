@@ -158,15 +158,16 @@ inline std::vector<uint8_t> ClipPixels(const ClipSpec& spec, int f) {
             at(x, y) = kSquare;
         }
     }
-    // A disc rolling left, its edge crossing the bands.
+    // A disc with a rim rolling left, its edge crossing the bands.
     const int r = 42;
     const int cx = w - 2 * r - (f * 20) % (w - 4 * r) + 3;
     const int cy = h * 2 / 3 + 5;
     for (int y = cy - r; y <= cy + r; ++y) {
         for (int x = cx - r; x <= cx + r; ++x) {
-            if (x >= 0 && x < w && y >= 0 && y < h &&
-                (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
-                at(x, y) = kDisc;
+            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (x >= 0 && x < w && y >= 0 && y < h && d <= r * r) {
+                // A white rim, so that the blocks on the edge hold three colours.
+                at(x, y) = d > (r - 2) * (r - 2) ? kWhite : kDisc;
             }
         }
     }

@@ -333,7 +333,7 @@ std::vector<Run> MakeRuns(const std::vector<Block>& blocks) {
 
 } // namespace
 
-std::vector<uint8_t> EncodeSmacker(const Clip& clip) {
+std::vector<uint8_t> EncodeSmacker(const Clip& clip, BlockCounts* counts) {
     if (clip.width <= 0 || clip.height <= 0 || clip.width % 4 || clip.height % 4 ||
         clip.frames.empty()) {
         throw std::invalid_argument("clip size must be a positive multiple of 4");
@@ -357,6 +357,12 @@ std::vector<uint8_t> EncodeSmacker(const Clip& clip) {
             ++typeCounts[run.typeCode];
             for (int b = run.first; b < run.first + run.count; ++b) {
                 const Block& block = blocks[f][b];
+                if (counts) {
+                    ++(block.kind == kMono   ? counts->mono
+                       : block.kind == kFull ? counts->full
+                       : block.kind == kSkip ? counts->skip
+                                             : counts->fill);
+                }
                 if (block.kind == kMono) {
                     ++colourCounts[block.colours];
                     ++mapCounts[block.map];

@@ -27,7 +27,15 @@ struct Clip {
     std::vector<int16_t> samples; // mono; spread evenly over the frames
 };
 
+// How many blocks of each kind a clip was coded with: two-colour, full, unchanged, solid.
+struct BlockCounts {
+    uint64_t mono = 0;
+    uint64_t full = 0;
+    uint64_t skip = 0;
+    uint64_t fill = 0;
+};
+
 // The whole file. Width and height must be positive multiples of 4 and every frame complete.
-std::vector<uint8_t> EncodeSmacker(const Clip& clip);
+std::vector<uint8_t> EncodeSmacker(const Clip& clip, BlockCounts* counts = nullptr);
 
 } // namespace smk

@@ -16,6 +16,49 @@ protected:
     void SetUp() override { EnterClipDirectory(); }
 };
 
+// The stand-in clips exercise every kind of block, so that decoding them covers each path.
+TEST_F(SmackLayer, StandInClipsUseEveryBlockKind) {
+    smk::BlockCounts counts;
+    std::vector<uint8_t> bytes = smk::EncodeSmacker(movies::MakeClip(Spec("demo.smk")), &counts);
+    EXPECT_GT(counts.mono, 100u);
+    EXPECT_GT(counts.full, 100u);
+    EXPECT_GT(counts.skip, 100u);
+    EXPECT_GT(counts.fill, 100u);
+    EXPECT_EQ(bytes, ReadBytes("movies/demo.smk")) << "the data set holds this clip";
+}
+
+// Pixels of noise, partly changing between frames: every block a full or unchanged one.
+TEST_F(SmackLayer, NoiseClipDecodesExactly) {
+    smk::Clip clip = SmallClip(4, 64, 32);
+    uint32_t seed = 7;
+    for (size_t f = 0; f < clip.frames.size(); ++f) {
+        std::vector<uint8_t>& px = clip.frames[f].pixels;
+        for (size_t i = 0; i < px.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            // Frames after the first change only their left half.
+            if (f == 0 || i % 64 < 32) {
+                px[i] = static_cast<uint8_t>(seed >> 24);
+            } else {
+                px[i] = clip.frames[f - 1].pixels[i];
+            }
+        }
+    }
+    smk::BlockCounts counts;
+    std::string path = WriteClip("noise.smk", smk::EncodeSmacker(clip, &counts));
+    EXPECT_EQ(counts.mono + counts.fill, 0u);
+    EXPECT_GT(counts.skip, 0u);
+    Smack* smack = SmackOpen(path.c_str(), 0, -1);
+    ASSERT_NE(smack, nullptr) << SmackLastError();
+    std::vector<uint8_t> buffer(64 * 32);
+    SmackToBuffer(smack, 0, 0, 64, 32, buffer.data(), SmackBuffer8);
+    for (size_t f = 0; f < clip.frames.size(); ++f) {
+        SmackDoFrame(smack);
+        ASSERT_EQ(buffer, clip.frames[f].pixels) << "frame " << f;
+        SmackNextFrame(smack);
+    }
+    SmackClose(smack);
+}
+
 // Every frame of a clip, decoded into an 8-bit buffer, equals the generator's indexes, with the
 // generator's palette expanded to 8 bits; the palette flag is up exactly where it changed.
 TEST_F(SmackLayer, EightBitFramesEqualWhatWasEncoded) {
