@@ -361,4 +361,49 @@ TEST_F(DisplayTest, ScreenDcDrawsIntoTheSurfaceAtItsDepth) {
     EXPECT_EQ(screen8.surface.back->ReleaseDC(dc), DD_OK);
 }
 
+TEST_F(DisplayTest, ScreenshotThroughThePrimitiveTableAtEveryDepth) {
+    struct Case {
+        void (*setter)();
+        GGraphPrimitive* screen;
+    };
+    const Case cases[] = {
+        {SetDisplayMode8, &screen8}, {SetDisplayMode16, &screen16}, {SetDisplayMode24, &screen24}};
+    for (const Case& c : cases) {
+        c.setter();
+        ColorTriple colours[256];
+        colours[6] = ColorTriple(255, 0, 255);
+        c.screen->SetPalette(colours);
+        c.screen->Lock();
+        c.screen->SetColorIndex(6);
+        c.screen->SetColor(255, 0, 255);
+        c.screen->PutPixel(3, 2);
+        c.screen->Unlock();
+        c.screen->SaveBmp("shot.bmp");
+        const std::string bmp = ReadFile("shot.bmp");
+        ASSERT_EQ(bmp.size(), 54u + 640 * 480 * 3) << c.screen->BytesPerPixel();
+        // Rows bottom-up: row 2 from the top is row 477 of the file.
+        const size_t at = 54 + (static_cast<size_t>(477) * 640 + 3) * 3;
+        EXPECT_EQ(static_cast<u8>(bmp[at]), 255) << c.screen->BytesPerPixel();
+        EXPECT_EQ(static_cast<u8>(bmp[at + 1]), 0) << c.screen->BytesPerPixel();
+        EXPECT_EQ(static_cast<u8>(bmp[at + 2]), 255) << c.screen->BytesPerPixel();
+    }
+}
+
+TEST_F(DisplayTest, LonePrimarySurfaceShowsWhatIsDrawnWhenUnlocked) {
+    ASSERT_EQ(display.SetDisplayMode(24, 640, 480), 0);
+    GGraphPrimitive front;
+    ASSERT_TRUE(front.CreatePrimary(&display));
+    EXPECT_EQ(front.surface.kind, GSISurface::KindPrimary);
+    EXPECT_EQ(front.width, 640);
+    front.Lock();
+    front.SetColor(0, 200, 0);
+    front.PutPixel(20, 30);
+    front.Unlock();
+    int r, g, b;
+    PresentedRgb(20, 30, &r, &g, &b);
+    EXPECT_EQ(g, 200);
+    // The one primary surface is taken, so no screen can build its chain meanwhile.
+    EXPECT_FALSE(screen24.CreateFlipChain(&display));
+}
+
 } // namespace
