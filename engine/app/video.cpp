@@ -61,12 +61,13 @@ void Video::Set8Bit(GGraphPrimitive* target) {
 }
 
 void Video::SetCaption(const char* text) {
-    delete[] caption;
-    caption = nullptr;
+    char* copy = nullptr;
     if (text) {
-        caption = new char[std::strlen(text) + 1];
-        std::strcpy(caption, text);
+        copy = new char[std::strlen(text) + 1];
+        std::strcpy(copy, text);
     }
+    delete[] caption; // after the copy: text may be the caption itself
+    caption = copy;
 }
 
 void Video::SetCaptionPosition(i32 newX, i32 newY) {
