@@ -73,7 +73,8 @@ public:
     u32 PixelFormatCode;
 };
 
-// The one display of the program.
+// The one display of the program (defined with the screens of graph_primitive.cpp, so that at
+// exit it goes before them).
 extern GSI display;
 
 // ---- GSIPalette -------------------------------------------------------------------------------
