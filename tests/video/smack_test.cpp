@@ -259,6 +259,8 @@ TEST_F(SmackLayer, BadFilesAreRefused) {
     EXPECT_EQ(SmackOpen("movies\\missing.smk", 0, -1), nullptr);
     EXPECT_STRNE(SmackLastError(), "");
     EXPECT_EQ(SmackOpen(nullptr, 0, -1), nullptr);
+    EXPECT_EQ(SmackOpen("movies", 0, -1), nullptr) << "a folder";
+    EXPECT_EQ(SmackOpen("C:\\movies\\demo.smk", 0, -1), nullptr) << "outside the game";
     for (const auto& c : cases) {
         std::string path = WriteClip(c.name, c.bytes);
         EXPECT_EQ(SmackOpen(path.c_str(), SmackTrackAll, -1), nullptr) << c.name;
