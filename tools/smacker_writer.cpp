@@ -7,7 +7,7 @@
 // u32 audio buffer size[7] (the largest sound chunk of each track); u32 size of the Huffman tree
 // block; u32 unpacked sizes of the four trees (mono map, mono colour, full, type) in bytes;
 // u32 audio rate[7] (bits 0-23 sample rate, bit 30 track present, bit 29 16-bit samples, bit 31
-// would be compressed, bit 28 stereo: we write uncompressed 16-bit mono on track 0 only); u32 0.
+// would be compressed, bit 28 stereo: we write one uncompressed track, track 0); u32 0.
 // Then u32 size of each frame (bit 0 marks a key frame, the size is a multiple of 4) and one
 // type byte per frame (bit 0: a palette chunk comes first; bit 1 + n: a chunk of sound track n).
 //
@@ -409,20 +409,26 @@ std::vector<uint8_t> EncodeSmacker(const Clip& clip, BlockCounts* counts) {
             data.insert(data.end(), chunk.begin(), chunk.end());
         }
         if (sound) {
-            size_t begin = clip.samples.size() * f / frameCount;
-            size_t end = clip.samples.size() * (f + 1) / frameCount;
-            if (end - begin >= 2) {
+            const size_t channels = clip.stereo ? 2 : 1;
+            const size_t sampleFrames = clip.samples.size() / channels;
+            const size_t begin = sampleFrames * f / frameCount * channels;
+            const size_t end = sampleFrames * (f + 1) / frameCount * channels;
+            const uint32_t bytes = static_cast<uint32_t>((end - begin) * (clip.eightBit ? 1 : 2));
+            if (bytes >= 4) {
                 frameTypes[f] |= 2;
-                uint32_t bytes = static_cast<uint32_t>((end - begin) * 2);
                 largestSound = std::max(largestSound, bytes);
-                uint32_t length = bytes + 4;
+                const uint32_t length = bytes + 4;
                 for (int i = 0; i < 4; ++i) {
                     data.push_back(static_cast<uint8_t>(length >> (8 * i)));
                 }
-                for (size_t s = begin; s < end; ++s) {
-                    uint16_t v = static_cast<uint16_t>(clip.samples[s]);
-                    data.push_back(static_cast<uint8_t>(v));
-                    data.push_back(static_cast<uint8_t>(v >> 8));
+                for (size_t i = begin; i < end; ++i) {
+                    const uint16_t v = static_cast<uint16_t>(clip.samples[i]);
+                    if (clip.eightBit) {
+                        data.push_back(static_cast<uint8_t>((v >> 8) ^ 0x80));
+                    } else {
+                        data.push_back(static_cast<uint8_t>(v));
+                        data.push_back(static_cast<uint8_t>(v >> 8));
+                    }
                 }
             }
         }
@@ -475,9 +481,9 @@ std::vector<uint8_t> EncodeSmacker(const Clip& clip, BlockCounts* counts) {
     u32(fullSize);
     u32(typeSize);
     for (int i = 0; i < 7; ++i) {
-        u32(i == 0 && sound
-                ? (static_cast<uint32_t>(clip.sampleRate) & 0xFFFFFF) | 0x40000000u | 0x20000000u
-                : 0);
+        uint32_t rate = (static_cast<uint32_t>(clip.sampleRate) & 0xFFFFFF) | 0x40000000u;
+        rate |= (clip.eightBit ? 0 : 0x20000000u) | (clip.stereo ? 0x10000000u : 0);
+        u32(i == 0 && sound ? rate : 0);
     }
     u32(0);
     for (size_t f = 0; f < frameCount; ++f) {

@@ -24,7 +24,9 @@ struct Clip {
     int msPerFrame = 100;
     std::vector<Frame> frames;
     int sampleRate = 0;           // 0: no sound track
-    std::vector<int16_t> samples; // mono; spread evenly over the frames
+    std::vector<int16_t> samples; // interleaved when stereo; spread evenly over the frames
+    bool stereo = false;
+    bool eightBit = false; // written as unsigned 8-bit samples (the high byte of each)
 };
 
 // How many blocks of each kind a clip was coded with: two-colour, full, unchanged, solid.

@@ -206,6 +206,35 @@ TEST_F(SmackLayer, SoundTrackPlaysThroughTheSoundLibrary) {
     dws_Kill();
 }
 
+// An 8-bit stereo track comes out as a 16-bit stereo sample of the same values.
+TEST_F(SmackLayer, EightBitStereoTrackIsWidened) {
+    ASSERT_EQ(SmackSoundUseDW(22050, 16, 1), 1);
+    smk::Clip clip = SmallClip(5);
+    clip.stereo = true;
+    clip.eightBit = true;
+    clip.samples.resize(5 * 2 * 600);
+    for (size_t i = 0; i < clip.samples.size(); ++i) {
+        clip.samples[i] = static_cast<int16_t>((i % 2 ? -1 : 1) * static_cast<int>(i % 97) * 300);
+    }
+    std::string path = WriteClip("stereo8.smk", smk::EncodeSmacker(clip));
+    Smack* smack = SmackOpen(path.c_str(), SmackTrackAll, -1);
+    ASSERT_NE(smack, nullptr) << SmackLastError();
+    size_t size = 0;
+    const uint8_t* wave = smack_test::TrackWave(smack, 0, &size);
+    ASSERT_NE(wave, nullptr);
+    dws_layer::WaveInfo info;
+    const char* error = nullptr;
+    ASSERT_TRUE(dws_layer::ParseWave(wave, size, &info, &error)) << error;
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.bits, 16);
+    ASSERT_EQ(info.dataBytes, clip.samples.size() * 2);
+    for (size_t i = 0; i < clip.samples.size(); ++i) {
+        const int16_t got = static_cast<int16_t>(info.data[i * 2] | info.data[i * 2 + 1] << 8);
+        ASSERT_EQ(got, static_cast<int16_t>(clip.samples[i] & 0xFF00)) << "sample " << i;
+    }
+    SmackClose(smack);
+}
+
 // A destination smaller than the clip gets only what fits; nothing is written past it.
 TEST_F(SmackLayer, SmallDestinationIsNeverOverrun) {
     struct Case {
