@@ -12,41 +12,111 @@ namespace {
 
 // ---- pixel writers, one per depth -------------------------------------------------------------
 
+// Runs are short (a few pixels to a few dozen), where a library call or a string instruction
+// costs more than the bytes: they are written in 8-byte pieces, the last piece overlapping.
+inline void CopyShort(u8* d, const u8* s, u32 n) {
+    if (n >= 8) {
+        u32 i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::memcpy(d + i, s + i, 8);
+        }
+        std::memcpy(d + n - 8, s + n - 8, 8);
+        return;
+    }
+    if (n & 4) {
+        std::memcpy(d, s, 4);
+        d += 4;
+        s += 4;
+    }
+    if (n & 2) {
+        std::memcpy(d, s, 2);
+        d += 2;
+        s += 2;
+    }
+    if (n & 1) {
+        *d = *s;
+    }
+}
+
+inline void FillShort(u8* d, u8 v, u32 n) {
+    const u64 pattern = 0x0101010101010101ull * v;
+    if (n >= 8) {
+        u32 i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::memcpy(d + i, &pattern, 8);
+        }
+        std::memcpy(d + n - 8, &pattern, 8);
+        return;
+    }
+    if (n & 4) {
+        std::memcpy(d, &pattern, 4);
+        d += 4;
+    }
+    if (n & 2) {
+        std::memcpy(d, &pattern, 2);
+        d += 2;
+    }
+    if (n & 1) {
+        *d = v;
+    }
+}
+
 struct Writer8 {
     static constexpr int kBytes = 1;
-    void Literal(u8* d, const u8* s, u32 n) const { std::memcpy(d, s, n); }
-    void Fill(u8* d, u8 v, u32 n) const { std::memset(d, v, n); }
+    void Literal(u8* d, const u8* s, u32 n) const { CopyShort(d, s, n); }
+    void Fill(u8* d, u8 v, u32 n) const { FillShort(d, v, n); }
 };
 
 struct Writer16 {
     static constexpr int kBytes = 2;
     u16 colours[256];
     void Literal(u8* d, const u8* s, u32 n) const {
-        u16* p = reinterpret_cast<u16*>(d);
         for (u32 i = 0; i < n; ++i) {
-            p[i] = colours[s[i]];
-        }
-    }
-    void Fill(u8* d, u8 v, u32 n) const { std::fill_n(reinterpret_cast<u16*>(d), n, colours[v]); }
-};
-
-struct Writer24 {
-    static constexpr int kBytes = 3;
-    const u8* palette; // blue, green, red triples
-    void Literal(u8* d, const u8* s, u32 n) const {
-        for (u32 i = 0; i < n; ++i, d += 3) {
-            const u8* c = palette + 3 * s[i];
-            d[0] = c[0];
-            d[1] = c[1];
-            d[2] = c[2];
+            std::memcpy(d + 2 * i, &colours[s[i]], 2);
         }
     }
     void Fill(u8* d, u8 v, u32 n) const {
-        const u8* c = palette + 3 * v;
-        for (u32 i = 0; i < n; ++i, d += 3) {
-            d[0] = c[0];
-            d[1] = c[1];
-            d[2] = c[2];
+        const u16 c = colours[v];
+        const u64 pattern = 0x0001000100010001ull * c;
+        u32 i = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::memcpy(d + 2 * i, &pattern, 8);
+        }
+        for (; i < n; ++i) {
+            std::memcpy(d + 2 * i, &c, 2);
+        }
+    }
+};
+
+// Each colour as blue, green, red in the low three bytes of a word: every pixel but a run's last
+// is written as four bytes, the fourth overwritten by the next pixel.
+struct Writer24 {
+    static constexpr int kBytes = 3;
+    u32 colours[256];
+    void Literal(u8* d, const u8* s, u32 n) const {
+        if (n == 0) {
+            return;
+        }
+        for (u32 i = 0; i + 1 < n; ++i, d += 3) {
+            std::memcpy(d, &colours[s[i]], 4);
+        }
+        const u32 c = colours[s[n - 1]];
+        std::memcpy(d, &c, 2);
+        d[2] = static_cast<u8>(c >> 16);
+    }
+    void Fill(u8* d, u8 v, u32 n) const {
+        const u32 c = colours[v];
+        u32 i = 0;
+        if (n >= 4) {
+            // Four pixels are twelve bytes: three words.
+            const u32 words[3] = {c | (c << 24), (c >> 8) | (c << 16), (c >> 16) | (c << 8)};
+            for (; i + 4 <= n; i += 4, d += 12) {
+                std::memcpy(d, words, 12);
+            }
+        }
+        for (; i < n; ++i, d += 3) {
+            std::memcpy(d, &c, 2);
+            d[2] = static_cast<u8>(c >> 16);
         }
     }
 };
@@ -286,14 +356,39 @@ void Sprite::DrawWithin(const RECT* rectangle) {
     if (bytes == 1) {
         Blit(Writer8{}, *this, src, vis);
     } else if (bytes == 2) {
+        // The 16-bit colours of the image's palette, packed by the display's pixel layout.
         Writer16 w;
         const GSISurface& target = surface->surface;
+        u32 masks[3] = {0, 0, 0};
+        MasksOfPixelFormatCode(target.display ? target.display->PixelFormatCode : 0, &masks[0],
+                               &masks[1], &masks[2]);
+        int shift[3], bits[3];
+        for (int c = 0; c < 3; ++c) {
+            shift[c] = 0;
+            bits[c] = 0;
+            while (masks[c] && !((masks[c] >> shift[c]) & 1)) {
+                ++shift[c];
+            }
+            while ((masks[c] >> (shift[c] + bits[c])) & 1) {
+                ++bits[c];
+            }
+        }
         for (int i = 0; i < 256; ++i) {
-            w.colours[i] = target.PackColor(reinterpret_cast<const ColorTriple*>(palette + 3 * i));
+            const u8* t = palette + 3 * i; // blue, green, red
+            const u32 r = t[2], g = t[1], b = t[0];
+            w.colours[i] = static_cast<u16>(((r >> (8 - bits[0])) << shift[0]) |
+                                            ((g >> (8 - bits[1])) << shift[1]) |
+                                            ((b >> (8 - bits[2])) << shift[2]));
         }
         Blit(w, *this, src, vis);
     } else {
-        Blit(Writer24{palette}, *this, src, vis);
+        Writer24 w;
+        for (int i = 0; i < 256; ++i) {
+            const u8* t = palette + 3 * i;
+            w.colours[i] = static_cast<u32>(t[0]) | (static_cast<u32>(t[1]) << 8) |
+                           (static_cast<u32>(t[2]) << 16);
+        }
+        Blit(w, *this, src, vis);
     }
 }
 

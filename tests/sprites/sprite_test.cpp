@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace spritetest;
 
 namespace {
@@ -84,6 +86,32 @@ TEST(SpriteBlit, EveryBlitterDrawsInTheSurfacesOwnDepth) {
                       Expected(before, kW, bytes, picture, kW - 3, 2, 0, 0, kW - 1, kH - 1))
                 << "bytes " << bytes;
         }
+    }
+}
+
+TEST(SpriteBlit, SixteenBitsPackEachColourByTheDisplaysLayout) {
+    TempDir dir;
+    Picture picture(4, 1);
+    picture.At(0, 0) = 0;
+    picture.At(1, 0) = 77;
+    picture.At(2, 0) = 200;
+    picture.At(3, 0) = 255;
+    const std::vector<uint8_t> palette = TestPalette();
+    for (uint32_t code = 0; code < 4; ++code) {
+        GSI gsi;
+        gsi.PixelFormatCode = code;
+        Scene scene(picture, 2);
+        scene.surface.g.surface.display = &gsi;
+        scene.sprite.Draw();
+        for (int x = 0; x < 4; ++x) {
+            const int v = picture.At(x, 0);
+            uint16_t got;
+            std::memcpy(&got, &scene.surface.memory[2 * x], 2);
+            EXPECT_EQ(got,
+                      PackRgb16Code(code, palette[3 * v + 2], palette[3 * v + 1], palette[3 * v]))
+                << "code " << code << " index " << v;
+        }
+        scene.surface.g.surface.display = nullptr;
     }
 }
 
