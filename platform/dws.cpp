@@ -130,11 +130,8 @@ void RunVoices(int32_t* out, size_t frames, std::vector<Note>& notes) {
             ended = true;
         }
         if (ended) {
-            if (v.notify) {
-                HWND target = v.hwnd != nullptr ? v.hwnd : platform::detail::MainWindow();
-                if (target != nullptr) {
-                    notes.push_back({target, v.message, v.soundNum});
-                }
+            if (v.notify && v.hwnd != nullptr) {
+                notes.push_back({v.hwnd, v.message, v.soundNum});
             }
             voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -486,7 +483,8 @@ uint32_t dws_DPlay(dws_DPLAY* play) {
     v.rvol =
         (play->flags & dws_dplay_RVOL) != 0 ? std::min(play->rvol, kMaxVolume) : kDefaultVolume;
     v.notify = (play->flags & dws_dplay_HWNDMSG) != 0;
-    v.hwnd = play->hwndmsg;
+    // Without a window of its own the message goes to the program's main window.
+    v.hwnd = play->hwndmsg != nullptr ? play->hwndmsg : platform::detail::MainWindow();
     v.message = play->message;
     v.record = play;
 

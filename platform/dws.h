@@ -48,8 +48,8 @@ struct dws_DPLAY {
                         // equal priority one (default 4096)
     uint16_t lvol;      // left and right volume: 0 silent, 100 unchanged, up to 192
     uint16_t rvol;      //   (default 100)
-    HWND hwndmsg;       // window that gets the end-of-sample message
-    uint32_t message;   // the message (WM_USER + 1 in this game), wParam = soundNum
+    HWND hwndmsg;       // window for the end-of-sample message (null: the main window)
+    uint32_t message;   // the message posted, wParam = soundNum, lParam = 0
     uint16_t soundNum;  // set by dws_DPlay: this play's number (never 0)
     uint16_t reserved1;
     uint32_t length; // bytes at snd that may be read; 0 refuses the play

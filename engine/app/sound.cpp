@@ -60,7 +60,8 @@ i32 DigSound::LoadFile(const char* path) {
     if (std::fseek(file, 0, SEEK_END) == 0) {
         length = std::ftell(file);
     }
-    if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    if (length < 0 || static_cast<unsigned long>(length) > 0xFFFFFFFFul ||
+        std::fseek(file, 0, SEEK_SET) != 0) {
         std::fclose(file);
         file = nullptr;
         return -1;
@@ -130,6 +131,7 @@ i32 DigSound::LoadFromPack(GPK& pack, int index, u8 copy) {
 }
 
 void DigSound::Free() {
+    const bool borrowed = mappedOrBorrowed && fileHandle == nullptr && mappingHandle == nullptr;
     if (fileHandle != nullptr || mappingHandle != nullptr) {
         Unmap();
     } else if (!mappedOrBorrowed) {
@@ -140,8 +142,13 @@ void DigSound::Free() {
     fileHandle = nullptr;
     mappingHandle = nullptr;
     mappedOrBorrowed = 0;
-    playRecord.snd = nullptr;
-    playRecord.length = 0;
+    // A play record borrowed from a pack keeps pointing into it: the packs stay open for the
+    // whole run, and the tactical screen plays its released slots again in the next mission.
+    // Bytes that were owned or mapped are gone, so the record forgets them.
+    if (!borrowed) {
+        playRecord.snd = nullptr;
+        playRecord.length = 0;
+    }
 }
 
 void DigSound::Unmap() {

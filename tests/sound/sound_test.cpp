@@ -94,9 +94,24 @@ TEST_F(Samples, BorrowedEntryPointsIntoThePackAndFreeLeavesThePackAlone) {
     const u8* again = nullptr;
     ASSERT_EQ(pack.GetEntry(&again, 1), size);
     EXPECT_EQ(std::vector<uint8_t>(again, again + size), step);
-    // The slot can be loaded again and still plays from the open pack.
-    ASSERT_EQ(s.LoadFromPack(pack, 0, 0), 0);
-    EXPECT_EQ(dws_DPlay(&s.playRecord), 1u);
+    // The released slot's record still points into the open pack, so it plays again (the
+    // tactical screen's next mission plays its slots without loading them).
+    EXPECT_EQ(s.playRecord.snd, entry);
+    ASSERT_EQ(dws_DPlay(&s.playRecord), 1u);
+    EXPECT_EQ(Mix(1)[0], -3000);
+}
+
+TEST_F(Samples, ReleasedOwnBytesAreNeverPlayedAgain) {
+    DigSound copied, read;
+    ASSERT_EQ(copied.LoadFromPack(pack, 0, 1), 0);
+    ASSERT_EQ(read.LoadFile("shot.wav"), 0);
+    copied.Free();
+    read.Free();
+    EXPECT_EQ(copied.playRecord.snd, nullptr);
+    EXPECT_EQ(read.playRecord.snd, nullptr);
+    EXPECT_EQ(dws_DPlay(&copied.playRecord), 0u);
+    EXPECT_EQ(dws_DPlay(&read.playRecord), 0u);
+    EXPECT_EQ(dws_test::PlayingCount(), 0);
 }
 
 TEST_F(Samples, CopiedEntryOutlivesThePack) {
