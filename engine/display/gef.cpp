@@ -130,7 +130,15 @@ int Gef::Load(const char* path) {
         return -1;
     }
     std::vector<u8> bytes;
-    u8 chunk[65536];
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long length = std::ftell(file);
+        std::fseek(file, 0, SEEK_SET);
+        if (length > 0) {
+            bytes.resize(static_cast<size_t>(length));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        }
+    }
+    u8 chunk[4096];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes.insert(bytes.end(), chunk, chunk + got);

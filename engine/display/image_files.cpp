@@ -31,7 +31,16 @@ bool ReadWholeFile(const char* path, std::vector<u8>* out) {
     if (!file) {
         return false;
     }
-    u8 chunk[65536];
+    // One read of the whole size when the size is known, then whatever may follow.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        std::fseek(file, 0, SEEK_SET);
+        if (size > 0) {
+            out->resize(static_cast<size_t>(size));
+            out->resize(std::fread(out->data(), 1, out->size(), file));
+        }
+    }
+    u8 chunk[4096];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         out->insert(out->end(), chunk, chunk + got);
@@ -335,11 +344,19 @@ void GGraphPrimitive::LoadBmp24To16(const char* path) {
     if (!CheckBmp24(*this, 2, path, file, &w, &h)) {
         return;
     }
+    // Every layout packs each channel on its own, so a pixel is the sum of three looked-up parts.
+    const u32 code = surface.display ? surface.display->PixelFormatCode : 0;
+    u16 red[256], green[256], blue[256];
+    for (int v = 0; v < 256; ++v) {
+        red[v] = PackRgb16Code(code, static_cast<u8>(v), 0, 0);
+        green[v] = PackRgb16Code(code, 0, static_cast<u8>(v), 0);
+        blue[v] = PackRgb16Code(code, 0, 0, static_cast<u8>(v));
+    }
     for (u32 row = 0; row < h; ++row) {
         u16* d = reinterpret_cast<u16*>(pixels) + static_cast<size_t>(h - 1 - row) * width;
         const u8* s = &file[54 + static_cast<size_t>(row) * w * 3];
         for (u32 x = 0; x < w; ++x, s += 3) {
-            d[x] = PackRgb16(this, s[2], s[1], s[0]);
+            d[x] = static_cast<u16>(blue[s[0]] | green[s[1]] | red[s[2]]);
         }
     }
 }

@@ -150,6 +150,21 @@ TEST(BmpStill, LoadsBottomUpRowsAtTwentyFourAndSixteenBits) {
         std::memcpy(&got, &s16.memory[2 * i], 2);
         EXPECT_EQ(got, expected) << "pixel " << i;
     }
+    // Every layout of the display.
+    for (uint32_t code = 1; code < 4; ++code) {
+        GSI gsi;
+        gsi.PixelFormatCode = code;
+        MemorySurface other(4, 3, 2, 0);
+        other.g.surface.display = &gsi;
+        other.g.LoadBmp24To16("still.bmp");
+        for (int i = 0; i < 12; ++i) {
+            uint16_t got;
+            std::memcpy(&got, &other.memory[2 * i], 2);
+            EXPECT_EQ(got, PackRgb16Code(code, pixels[3 * i + 2], pixels[3 * i + 1], pixels[3 * i]))
+                << "code " << code << " pixel " << i;
+        }
+        other.g.surface.display = nullptr;
+    }
 
     // A smaller picture fills the surface's top-left corner.
     MemorySurface big(6, 5, 3, 0);

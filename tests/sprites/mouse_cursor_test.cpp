@@ -45,6 +45,24 @@ TEST_F(CursorTest, EveryShapeOfTheDataSetIsOpaqueOnItsHotSpot) {
     }
 }
 
+// Every picture of the data set is drawn in the one game palette.
+TEST_F(CursorTest, ThePackHoldsFifteenShapesInTheGamePalette) {
+    const std::string act = TempDir::Read(std::string(ZAN_DATA_DIR) + "/pal.act");
+    ASSERT_EQ(act.size(), 768u);
+    GSpriteComponents pack;
+    pack.Load("anim\\cursors.gpk");
+    ASSERT_EQ(pack.count, 15);
+    for (int i = 0; i < pack.count; ++i) {
+        const u8* bgr = pack.GetGef(i)->GetPalette();
+        ASSERT_NE(bgr, nullptr) << "shape " << i;
+        for (int c = 0; c < 256; ++c) {
+            ASSERT_EQ(bgr[3 * c], static_cast<u8>(act[3 * c + 2])) << "shape " << i;
+            ASSERT_EQ(bgr[3 * c + 1], static_cast<u8>(act[3 * c + 1])) << "shape " << i;
+            ASSERT_EQ(bgr[3 * c + 2], static_cast<u8>(act[3 * c])) << "shape " << i;
+        }
+    }
+}
+
 TEST_F(CursorTest, ThePointersTipIsOnTheMousePositionAndClippedAtTheScreenCorner) {
     MemorySurface surface(640, 480, 1, 0);
     cursor.SetShapeAndSurface(6, &surface.g);
