@@ -71,14 +71,24 @@ struct Note {
     uint16_t soundNum;
 };
 
-std::mutex mutex;
+// Held on the heap and never destroyed: SDL's audio thread or the ticker may still run while the
+// process exits without dws_Kill.
+struct Shared {
+    std::mutex mutex;
+    std::vector<Voice> voices;
+    std::thread ticker;
+};
+Shared& shared = *new Shared;
+std::mutex& mutex = shared.mutex;
+std::vector<Voice>& voices = shared.voices;
+std::thread& ticker = shared.ticker;
+
 bool running = false;
 bool onDevice = false;
 SDL_AudioDeviceID device = 0;
 bool deviceU8 = false;
 int rate = kVirtualRate;
 int voiceLimit = kMaxVoices;
-std::vector<Voice> voices;
 uint16_t nextSoundNum = 1;
 uint64_t nextSerial = 1;
 
@@ -87,7 +97,6 @@ int clockListener = -1;
 uint32_t lastMs = 0;
 uint64_t elapsedMs = 0;
 uint64_t producedFrames = 0;
-std::thread ticker;
 std::atomic<bool> tickerStop{false};
 
 // Advances every voice by frames, adding their output to out when it is given (interleaved
