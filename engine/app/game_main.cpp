@@ -6,6 +6,7 @@
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
+#include "engine/app/sound.h"
 #include "engine/display/gfont.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
@@ -89,7 +90,7 @@ void LoadGameResources() {
     footstepSounds.Open("snd\\footstep.gpk");
     armsSounds.Open("snd\\arms.gpk");
     display.Init(&mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
-    // sound: soundSystem = new SoundSystem(64, 16)
+    soundSystem = new SoundSystem(64, 16);
     ClearScreenStack();
     CreateFonts();
     // cursor: the drawn pointer, its shapes from "anim\cursors.gpk"
@@ -117,7 +118,8 @@ void ShutdownSystems() {
     delete mouseCursor;
     mouseCursor = nullptr;
     display.Release();
-    // sound: delete soundSystem
+    delete soundSystem;
+    soundSystem = nullptr;
     // fonts: released here rather than by static destructors
     ReleaseFonts();
     footstepSounds.Close();
