@@ -168,7 +168,7 @@ TEST_F(DwsPlay, VolumeWordsScaleEachSide) {
 
 TEST_F(DwsPlay, EveryPcmLayoutIsConvertedToTheOutput) {
     struct Case {
-        WaveSpec spec;
+        WaveShape shape;
         int left, right; // first output frame
     };
     const Case cases[] = {
@@ -182,9 +182,9 @@ TEST_F(DwsPlay, EveryPcmLayoutIsConvertedToTheOutput) {
          8192},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.spec.rate << " Hz " << c.spec.channels << " ch "
-                                        << c.spec.bits << " bits");
-        std::vector<uint8_t> wave = MakeWave(c.spec);
+        SCOPED_TRACE(testing::Message() << c.shape.rate << " Hz " << c.shape.channels << " ch "
+                                        << c.shape.bits << " bits");
+        std::vector<uint8_t> wave = MakeWave(c.shape);
         dws_DPLAY p = Record(wave);
         ASSERT_EQ(dws_DPlay(&p), 1u);
         std::vector<int16_t> out = Mix(1);

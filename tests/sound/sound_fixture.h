@@ -25,7 +25,7 @@ inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     PutU16(out, v >> 16);
 }
 
-struct WaveSpec {
+struct WaveShape {
     int rate = 22050;
     int channels = 1;
     int bits = 16;
@@ -36,7 +36,7 @@ struct WaveSpec {
 };
 
 // A RIFF WAVE image holding a constant signal.
-inline std::vector<uint8_t> MakeWave(const WaveSpec& w) {
+inline std::vector<uint8_t> MakeWave(const WaveShape& w) {
     std::vector<uint8_t> data;
     for (int f = 0; f < w.frames; ++f) {
         for (int c = 0; c < w.channels; ++c) {
