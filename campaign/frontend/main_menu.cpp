@@ -9,11 +9,16 @@
 namespace {
 
 bool menuDone = false;
+GGraphPrimitive* menuScreen = nullptr;
 
 int MainMenuKeyUp(u32 wParam, i32) {
     if (wParam == VK_ESCAPE) {
         PopScreen();
         menuDone = true;
+    } else if (wParam == VK_SNAPSHOT && menuScreen) {
+        // Print Screen: the screen as "scr<n>.bmp", as on every screen.
+        menuScreen->SaveBmp(mainSystem.GetScreenshotName().Text());
+        mainSystem.screenshotCounter += 1;
     }
     return 0;
 }
@@ -21,7 +26,7 @@ int MainMenuKeyUp(u32 wParam, i32) {
 } // namespace
 
 // The main menu until the real one exists: a cleared true-colour screen with the pointer, until
-// the key-up of Escape, which quits.
+// the key-up of Escape, which quits; Print Screen writes a screenshot.
 void RunMainMenu() {
     WriteLogLine("eventlog.txt", "RunMainMenu", 0);
     // display: the true-colour mode, a cleared screen and the pointer on it each pass
@@ -31,6 +36,7 @@ void RunMainMenu() {
         SetDisplayMode24();
     }
     GGraphPrimitive* screen = no24BitMode ? &screen16 : &screen24;
+    menuScreen = screen;
     if (mouseCursor) {
         mouseCursor->SetShapeAndSurface(6, screen);
         mouseCursor->Enable();
@@ -56,5 +62,6 @@ void RunMainMenu() {
         }
     }
     eventHandlers.RemoveHandler(WM_KEYUP);
+    menuScreen = nullptr;
     WriteLogLine("eventlog.txt", "RunMainMenu finished", 0);
 }

@@ -1,5 +1,6 @@
 // The real program, headless: the main menu's screen shows the default pointer (the arrow, its
-// tip on the hot spot) where the mouse is, in 24-bit mode and in the 16-bit fall-back.
+// tip on the hot spot) where the mouse is, and Print Screen writes what is shown, in 24-bit mode
+// and in the 16-bit fall-back.
 #include "run_game.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ void ExpectArrowAt(const rungame::Bmp& shot, int x, int y, const std::string& wh
     }
 }
 
-TEST(CursorEndToEnd, ThePointerFollowsTheMouseAtTwentyFourAndSixteenBits) {
+TEST(CursorEndToEnd, ThePointerFollowsTheMouseAndScreenshotsShowItAtBothDepths) {
     struct Mode {
         const char* name;
         rungame::Environment environment;
@@ -51,6 +52,13 @@ TEST(CursorEndToEnd, ThePointerFollowsTheMouseAtTwentyFourAndSixteenBits) {
                                     "move 1 0\n"
                                     "wait 100\n"
                                     "snap corner.bmp\n"
+                                    "move 320 240\n"
+                                    "wait 100\n"
+                                    "key SNAPSHOT tap\n"
+                                    "wait 50\n"
+                                    "key SNAPSHOT tap\n"
+                                    "wait 50\n"
+                                    "snap screen.bmp\n"
                                     "key ESCAPE tap\n",
                                     mode.environment, 30);
         EXPECT_EQ(run.exitCode, 0) << mode.name;
@@ -65,6 +73,21 @@ TEST(CursorEndToEnd, ThePointerFollowsTheMouseAtTwentyFourAndSixteenBits) {
         EXPECT_EQ(second.Pixel(202, 156), kBackground) << mode.name;
         // Drawn from (-15, -16): clipped at the screen's corner.
         ExpectArrowAt(run.ReadBmp("corner.bmp"), 1, 0, std::string(mode.name) + " corner");
+        // Print Screen writes the screen as scr0.bmp, then scr1.bmp: the same picture as shown.
+        const rungame::Bmp shown = run.ReadBmp("screen.bmp");
+        for (const char* name : {"scr0.bmp", "scr1.bmp"}) {
+            const rungame::Bmp shot = run.ReadBmp(name);
+            ExpectArrowAt(shot, 320, 240, std::string(mode.name) + " " + name);
+            ASSERT_TRUE(shot.ok && shown.ok) << mode.name << " " << name;
+            int differing = 0;
+            for (int y = 0; y < 480; ++y) {
+                for (int x = 0; x < 640; ++x) {
+                    differing += !Near(shot.Pixel(x, y), shown.Pixel(x, y));
+                }
+            }
+            EXPECT_EQ(differing, 0) << mode.name << " " << name;
+        }
+        EXPECT_FALSE(run.Exists("scr2.bmp")) << mode.name;
         EXPECT_EQ(run.ReadText("errorlog.txt").find("Refused image"), std::string::npos);
     }
 }
