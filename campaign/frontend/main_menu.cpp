@@ -45,6 +45,14 @@ void RunMainMenu() {
     menuDone = false;
     while (!menuDone) {
         mainSystem.DoEvent();
+        // A focus regain may have fallen back to 16 bits.
+        if (GGraphPrimitive* current = no24BitMode ? &screen16 : &screen24; current != screen) {
+            screen = current;
+            menuScreen = screen;
+            if (mouseCursor) {
+                mouseCursor->SetSurface(screen);
+            }
+        }
         // Without a screen surface (no display) the pass only waits.
         if (mainSystem.active && !menuDone && screen->width > 0) {
             screen->Lock();
