@@ -90,6 +90,8 @@ TEST_F(DwsPlay, NotifyPostsOneMessageToTheWindowAtTheEnd) {
 
     // Without the flag nothing is posted; a discarded play posts nothing either.
     dws_DPLAY quiet = Record(wave);
+    quiet.message = WM_USER + 1;
+    quiet.hwndmsg = platform_test::TestWindow();
     dws_DPlay(&quiet);
     dws_DPLAY stopped = Record(wave);
     stopped.flags |= dws_dplay_HWNDMSG;
