@@ -26,31 +26,37 @@ void GEditBox::AppendIfRoom(u32 ch) {
     }
 }
 
+void GEditBox::KeyUp(u32 key, bool deactivateOnEscape) {
+    switch (key) {
+    case 8:
+        text.RemoveLast();
+        break;
+    case 13:
+        Deactivate();
+        if (onEnter) {
+            onEnter(this);
+        }
+        break;
+    case 27:
+        if (deactivateOnEscape) {
+            Deactivate();
+        }
+        text = savedText;
+        if (onEscape) {
+            onEscape(this);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 int GEditBox::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
     if (!enabled) {
         return -1;
     }
     if (msg == WM_KEYUP) {
-        switch (wParam) {
-        case 8:
-            text.RemoveLast();
-            break;
-        case 13:
-            Deactivate();
-            if (onEnter) {
-                onEnter(this);
-            }
-            break;
-        case 27:
-            Deactivate();
-            text = savedText;
-            if (onEscape) {
-                onEscape(this);
-            }
-            break;
-        default:
-            break;
-        }
+        KeyUp(static_cast<u32>(wParam), true);
         return 0;
     }
     if (msg == WM_CHAR && mainSystem.activeControl == this) {
@@ -101,25 +107,7 @@ int LSGEditBox::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
         return -1;
     }
     if (msg == WM_KEYUP) {
-        switch (wParam) {
-        case 8:
-            text.RemoveLast();
-            break;
-        case 13:
-            Deactivate();
-            if (onEnter) {
-                onEnter(this);
-            }
-            break;
-        case 27:
-            text = savedText;
-            if (onEscape) {
-                onEscape(this);
-            }
-            break;
-        default:
-            break;
-        }
+        KeyUp(static_cast<u32>(wParam), false);
         return 0;
     }
     if (msg == WM_CHAR) {

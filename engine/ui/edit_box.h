@@ -31,6 +31,9 @@ public:
 protected:
     // Appends the character when the current text leaves room for it.
     void AppendIfRoom(u32 ch);
+    // A key release: Backspace removes the last character, Enter ends the edit (onEnter), Escape
+    // brings back the text saved when the edit began (onEscape), ending the edit when asked.
+    void KeyUp(u32 key, bool deactivateOnEscape);
 };
 
 class LSGEditBox : public GEditBox {

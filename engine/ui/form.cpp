@@ -109,43 +109,13 @@ void GForm::AdjustBackgroundBrightness(i16 delta) {
 }
 
 void GForm::Draw() {
-    if (!background || !surface || !background->pixels) {
+    if (!background || !surface) {
         return;
     }
-    // Copy only what both surfaces hold: a picture smaller than the view, or a view origin
-    // outside the picture, leaves the rest of the screen as it was.
-    i32 sx = viewOrigin.x - imageRect.left;
-    i32 sy = viewOrigin.y - imageRect.top;
-    i32 dx = left;
-    i32 dy = top;
-    i32 w = viewWidth;
-    i32 h = viewHeight;
-    if (sx < 0) {
-        dx -= sx;
-        w += sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        dy -= sy;
-        h += sy;
-        sy = 0;
-    }
-    if (dx < 0) {
-        sx -= dx;
-        w += dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        sy -= dy;
-        h += dy;
-        dy = 0;
-    }
-    w = std::min({w, background->width - sx, surface->width - dx});
-    h = std::min({h, background->height - sy, surface->height - dy});
-    if (w <= 0 || h <= 0) {
-        return;
-    }
-    background->BlitTo(surface, dx, dy, w, h, sx, sy);
+    // BlitTo clips to both surfaces: a picture smaller than the view, or a view origin outside
+    // the picture, leaves the rest of the screen as it was.
+    background->BlitTo(surface, left, top, viewWidth, viewHeight, viewOrigin.x - imageRect.left,
+                       viewOrigin.y - imageRect.top);
 }
 
 int GForm::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
