@@ -428,14 +428,11 @@ void GGraphPrimitive::FillRect(const RECT& rect) {
     }
 }
 
-void GGraphPrimitive::Circle(int cx, int cy, int r) {
-    PutPixel(cx, cy + r);
-    PutPixel(cx, cy - r);
-    PutPixel(cx + r, cy);
-    PutPixel(cx - r, cy);
-    if (r < 1) {
-        return;
-    }
+namespace {
+
+// The circle recurrence from (0, r): step(x, y) is called after each step while y > x held
+// before it.
+template <class Step> void CircleSteps(int r, Step step) {
     int y = r;
     int x = 0;
     int d = 0;
@@ -450,6 +447,21 @@ void GGraphPrimitive::Circle(int cx, int cy, int r) {
             d -= t;
             t -= 2;
         }
+        step(x, y);
+    }
+}
+
+} // namespace
+
+void GGraphPrimitive::Circle(int cx, int cy, int r) {
+    PutPixel(cx, cy + r);
+    PutPixel(cx, cy - r);
+    PutPixel(cx + r, cy);
+    PutPixel(cx - r, cy);
+    if (r < 1) {
+        return;
+    }
+    CircleSteps(r, [&](int x, int y) {
         if (y >= x) {
             PutPixel(cx + x, cy + y);
             PutPixel(cx - x, cy + y);
@@ -462,7 +474,7 @@ void GGraphPrimitive::Circle(int cx, int cy, int r) {
                 PutPixel(cx - y, cy - x);
             }
         }
-    }
+    });
 }
 
 void GGraphPrimitive::FillCircle(int cx, int cy, int r) {
@@ -470,20 +482,7 @@ void GGraphPrimitive::FillCircle(int cx, int cy, int r) {
     if (r < 1) {
         return;
     }
-    int y = r;
-    int x = 0;
-    int d = 0;
-    int k = 1;
-    int t = 2 * r - 1;
-    while (y > x) {
-        x += 1;
-        d += k;
-        k += 2;
-        if (2 * d > t) {
-            y -= 1;
-            d -= t;
-            t -= 2;
-        }
+    CircleSteps(r, [&](int x, int y) {
         if (y >= x) {
             HLine(cx - x, cx + x, cy + y);
             HLine(cx - x, cx + x, cy - y);
@@ -492,7 +491,7 @@ void GGraphPrimitive::FillCircle(int cx, int cy, int r) {
                 HLine(cx - y, cx + y, cy - x);
             }
         }
-    }
+    });
 }
 
 // ---- copies -------------------------------------------------------------------------------------

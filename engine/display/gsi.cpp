@@ -70,6 +70,18 @@ bool DescribeSurface(IDirectDrawSurface* s, DDSURFACEDESC* desc) {
     return s->GetSurfaceDesc(desc) == DD_OK;
 }
 
+// The display's 16-bit layout code from the primary surface's masks (kept when none matches).
+void ReadPixelFormatCode(IDirectDrawSurface* primary, GSI* d) {
+    DDPIXELFORMAT format;
+    std::memset(&format, 0, sizeof(format));
+    format.dwSize = sizeof(format);
+    format.dwFlags = DDPF_RGB;
+    if (primary->GetPixelFormat(&format) == DD_OK) {
+        d->PixelFormatCode = PixelFormatCodeFromMasks(format.dwRBitMask, format.dwGBitMask,
+                                                      format.dwBBitMask, d->PixelFormatCode);
+    }
+}
+
 } // namespace
 
 // ---- 16-bit packing -----------------------------------------------------------------------------
@@ -218,8 +230,7 @@ int GSIPalette::Create(GSISurface* s) {
         return 1;
     }
     IDirectDrawPalette* made = nullptr;
-    if (display->ddraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &made, nullptr) !=
-            DD_OK ||
+    if (display->ddraw->CreatePalette(DDPCAPS_8BIT, entries, &made, nullptr) != DD_OK ||
         made == nullptr) {
         return 1;
     }
@@ -393,14 +404,7 @@ int GSISurface::CreatePrimary(GSI* d) {
     kind = KindPrimary;
     lock = &GSISurface::LockFront;
     unlock = &GSISurface::UnlockFront;
-    DDPIXELFORMAT format;
-    std::memset(&format, 0, sizeof(format));
-    format.dwSize = sizeof(format);
-    format.dwFlags = DDPF_RGB;
-    if (primary->GetPixelFormat(&format) == DD_OK) {
-        d->PixelFormatCode = PixelFormatCodeFromMasks(format.dwRBitMask, format.dwGBitMask,
-                                                      format.dwBBitMask, d->PixelFormatCode);
-    }
+    ReadPixelFormatCode(primary, d);
     return 0;
 }
 
@@ -452,14 +456,7 @@ int GSISurface::CreateFlipChain(GSI* d) {
     lock = &GSISurface::LockBack;
     unlock = &GSISurface::UnlockBack;
 
-    DDPIXELFORMAT format;
-    std::memset(&format, 0, sizeof(format));
-    format.dwSize = sizeof(format);
-    format.dwFlags = DDPF_RGB;
-    if (primary->GetPixelFormat(&format) == DD_OK) {
-        d->PixelFormatCode = PixelFormatCodeFromMasks(format.dwRBitMask, format.dwGBitMask,
-                                                      format.dwBBitMask, d->PixelFormatCode);
-    }
+    ReadPixelFormatCode(primary, d);
     return 0;
 }
 

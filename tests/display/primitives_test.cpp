@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -129,6 +131,41 @@ TEST(Primitives, SmallShapes) {
             c.draw(w.g);
             EXPECT_EQ(w.Drawn(), c.expected) << c.name << " at " << bytes * 8 << " bits";
         }
+    }
+}
+
+TEST(Primitives, CirclesAreRoundSymmetricAndFilledRowByRow) {
+    // (Radius 1 is the exception: the recurrence makes no step, so the fill is the middle row.)
+    const int c = 35;
+    for (int r = 2; r <= 30; ++r) {
+        Work outline(3, 71, 71);
+        outline.g.Circle(c, c, r);
+        Work filled(3, 71, 71);
+        filled.g.FillCircle(c, c, r);
+        const Points ring = outline.Drawn();
+        std::map<int, std::pair<int, int>> rows; // row -> leftmost, rightmost outline x
+        for (const auto& [x, y] : ring) {
+            const double distance = std::hypot(x - c, y - c);
+            EXPECT_LT(std::fabs(distance - r), 1.0) << "r " << r << " at " << x << "," << y;
+            // The same under the eight reflections of the circle.
+            EXPECT_TRUE(ring.count({2 * c - x, y}) && ring.count({x, 2 * c - y}) &&
+                        ring.count({c + (y - c), c + (x - c)}))
+                << "r " << r << " at " << x << "," << y;
+            auto it = rows.find(y);
+            if (it == rows.end()) {
+                rows[y] = {x, x};
+            } else {
+                it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
+            }
+        }
+        // The filled circle covers, on each row of the outline, exactly its span.
+        Points expected;
+        for (const auto& [y, span] : rows) {
+            for (int x = span.first; x <= span.second; ++x) {
+                expected.insert({x, y});
+            }
+        }
+        EXPECT_EQ(filled.Drawn(), expected) << "r " << r;
     }
 }
 
