@@ -1,7 +1,6 @@
 #include "engine/display/animation.h"
 
 #include "engine/app/log.h"
-#include "engine/display/map_view.h"
 
 #include <string>
 
@@ -154,20 +153,8 @@ FixedAnimation::FixedAnimation() {
     serial = ++serialCounter;
 }
 
-bool FixedAnimation::PlaceOnView() {
-    if (!world) {
-        return false;
-    }
-    SetX(mapX - world->GetViewX());
-    SetY(mapY - world->GetViewY());
-    const RECT* panel = world->GetMapPanelRect();
-    return panel && (RectContains(*panel, x, y) || RectContains(*panel, right, bottom));
-}
-
 void FixedAnimation::Draw() {
-    if (PlaceOnView()) {
-        DrawWithin(world->GetMapPanelRect());
-    }
+    DrawOnMapView(*this, world, mapX, mapY, true);
 }
 
 void FixedAnimation::Draw24() {
@@ -187,7 +174,5 @@ void FixedAnimation::Update() {
         startDelay -= 1;
         return;
     }
-    if (PlaceOnView() && draw) {
-        DrawWithin(clip); // what every clipped blitter does
-    }
+    DrawOnMapView(*this, world, mapX, mapY, false);
 }

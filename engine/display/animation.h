@@ -130,7 +130,4 @@ public:
 
     // Counts every construction; the first animation gets serial 1.
     static u32 serialCounter;
-
-private:
-    bool PlaceOnView();
 };

@@ -123,27 +123,35 @@ int Gef::AdoptChecked(const u8* bytes, size_t count, const char* origin) {
     return 0;
 }
 
-int Gef::Load(const char* path) {
+bool ReadImageFile(const char* path, std::vector<u8>* out) {
     std::FILE* file = crt::fopen(path, "rb");
     if (!file) {
-        LogError(std::string("Could not open file: ") + (path ? path : "") + ".");
-        return -1;
+        return false;
     }
-    std::vector<u8> bytes;
+    // One read of the whole size when the size is known, then whatever may follow.
     if (std::fseek(file, 0, SEEK_END) == 0) {
         const long length = std::ftell(file);
         std::fseek(file, 0, SEEK_SET);
         if (length > 0) {
-            bytes.resize(static_cast<size_t>(length));
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+            out->resize(static_cast<size_t>(length));
+            out->resize(std::fread(out->data(), 1, out->size(), file));
         }
     }
     u8 chunk[4096];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        out->insert(out->end(), chunk, chunk + got);
     }
     std::fclose(file);
+    return true;
+}
+
+int Gef::Load(const char* path) {
+    std::vector<u8> bytes;
+    if (!ReadImageFile(path, &bytes)) {
+        LogError(std::string("Could not open file: ") + (path ? path : "") + ".");
+        return -1;
+    }
     return AdoptChecked(bytes.data(), bytes.size(), path);
 }
 

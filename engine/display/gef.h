@@ -16,6 +16,7 @@
 #include "engine/util/types.h"
 
 #include <cstddef>
+#include <vector>
 
 class GPK;
 
@@ -31,6 +32,9 @@ struct GefHeader {
 static_assert(sizeof(GefHeader) == 20, "GefHeader is 20 bytes");
 
 constexpr u32 kGefPaletteSize = 768;
+
+// Reads a whole image file into *out (binary); false when it cannot be opened.
+bool ReadImageFile(const char* path, std::vector<u8>* out);
 // Frames wider or higher than this are refused.
 constexpr u32 kGefMaxSide = 16384;
 

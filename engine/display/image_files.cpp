@@ -25,30 +25,6 @@ void Refuse(const char* path, const char* reason) {
     LogError(std::string("Refused image ") + (path ? path : "") + ": " + reason + ".");
 }
 
-// The whole file; false when it cannot be opened.
-bool ReadWholeFile(const char* path, std::vector<u8>* out) {
-    std::FILE* file = crt::fopen(path, "rb");
-    if (!file) {
-        return false;
-    }
-    // One read of the whole size when the size is known, then whatever may follow.
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        std::fseek(file, 0, SEEK_SET);
-        if (size > 0) {
-            out->resize(static_cast<size_t>(size));
-            out->resize(std::fread(out->data(), 1, out->size(), file));
-        }
-    }
-    u8 chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        out->insert(out->end(), chunk, chunk + got);
-    }
-    std::fclose(file);
-    return true;
-}
-
 u16 GetU16(const u8* p) {
     return static_cast<u16>(p[0] | (p[1] << 8));
 }
@@ -119,7 +95,7 @@ void DecodeFrame0(const std::vector<u8>& bytes, u8* pixels, i32 stride, int pixe
 // Reads and checks a one-frame image for the surface; false when it is refused or unreadable.
 bool ReadOneFrameImage(const GGraphPrimitive& s, int bytes, const char* path,
                        std::vector<u8>* image) {
-    if (!ReadWholeFile(path, image)) {
+    if (!ReadImageFile(path, image)) {
         return false; // a missing file is no error here
     }
     const char* reason = "";
@@ -254,7 +230,7 @@ void GGraphPrimitive::LoadPcx(const char* path) {
         return;
     }
     std::vector<u8> file;
-    if (!ReadWholeFile(path, &file)) {
+    if (!ReadImageFile(path, &file)) {
         return;
     }
     if (file.size() < 128 + kGefPaletteSize) {
@@ -319,7 +295,7 @@ void GGraphPrimitive::LoadPcx(const char* path) {
 
 void GGraphPrimitive::LoadBmp24(const char* path) {
     std::vector<u8> file;
-    if (!ReadWholeFile(path, &file)) {
+    if (!ReadImageFile(path, &file)) {
         LogError(std::string("Could not open file: ") + (path ? path : "") + ".");
         return;
     }
@@ -336,7 +312,7 @@ void GGraphPrimitive::LoadBmp24(const char* path) {
 
 void GGraphPrimitive::LoadBmp24To16(const char* path) {
     std::vector<u8> file;
-    if (!ReadWholeFile(path, &file)) {
+    if (!ReadImageFile(path, &file)) {
         LogError(std::string("Could not open file: ") + (path ? path : "") + ".");
         return;
     }

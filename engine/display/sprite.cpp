@@ -356,29 +356,14 @@ void Sprite::DrawWithin(const RECT* rectangle) {
     if (bytes == 1) {
         Blit(Writer8{}, *this, src, vis);
     } else if (bytes == 2) {
-        // The 16-bit colours of the image's palette, packed by the display's pixel layout.
+        // The 16-bit colours of the image's palette, packed once per draw by the display's
+        // pixel layout.
         Writer16 w;
         const GSISurface& target = surface->surface;
-        u32 masks[3] = {0, 0, 0};
-        MasksOfPixelFormatCode(target.display ? target.display->PixelFormatCode : 0, &masks[0],
-                               &masks[1], &masks[2]);
-        int shift[3], bits[3];
-        for (int c = 0; c < 3; ++c) {
-            shift[c] = 0;
-            bits[c] = 0;
-            while (masks[c] && !((masks[c] >> shift[c]) & 1)) {
-                ++shift[c];
-            }
-            while ((masks[c] >> (shift[c] + bits[c])) & 1) {
-                ++bits[c];
-            }
-        }
+        const u32 code = target.display ? target.display->PixelFormatCode : 0;
         for (int i = 0; i < 256; ++i) {
             const u8* t = palette + 3 * i; // blue, green, red
-            const u32 r = t[2], g = t[1], b = t[0];
-            w.colours[i] = static_cast<u16>(((r >> (8 - bits[0])) << shift[0]) |
-                                            ((g >> (8 - bits[1])) << shift[1]) |
-                                            ((b >> (8 - bits[2])) << shift[2]));
+            w.colours[i] = PackRgb16Code(code, t[2], t[1], t[0]);
         }
         Blit(w, *this, src, vis);
     } else {
@@ -474,20 +459,26 @@ void GSpriteComponents::SetSurface(GGraphPrimitive* target) {
 
 // ---- FixedSprite ------------------------------------------------------------------------------
 
-bool FixedSprite::PlaceOnView() {
-    if (!world) {
-        return false;
+void DrawOnMapView(Sprite& sprite, const MapView* view, i32 mapX, i32 mapY, bool toPanel) {
+    if (!view) {
+        return;
     }
-    SetX(mapX - world->GetViewX());
-    SetY(mapY - world->GetViewY());
-    const RECT* panel = world->GetMapPanelRect();
-    return panel && (RectContains(*panel, x, y) || RectContains(*panel, right, bottom));
+    sprite.SetX(mapX - view->GetViewX());
+    sprite.SetY(mapY - view->GetViewY());
+    const RECT* panel = view->GetMapPanelRect();
+    if (!panel || !(RectContains(*panel, sprite.GetX(), sprite.GetY()) ||
+                    RectContains(*panel, sprite.GetRight(), sprite.GetBottom()))) {
+        return;
+    }
+    if (toPanel) {
+        sprite.DrawWithin(panel);
+    } else if (sprite.draw) {
+        (sprite.*sprite.draw)();
+    }
 }
 
 void FixedSprite::Draw() {
-    if (PlaceOnView()) {
-        DrawWithin(world->GetMapPanelRect());
-    }
+    DrawOnMapView(*this, world, mapX, mapY, true);
 }
 
 void FixedSprite::Draw24() {
@@ -495,7 +486,5 @@ void FixedSprite::Draw24() {
 }
 
 void FixedSprite::DrawClipped() {
-    if (PlaceOnView() && draw) {
-        DrawWithin(clip); // what every clipped blitter does
-    }
+    DrawOnMapView(*this, world, mapX, mapY, false);
 }

@@ -129,12 +129,13 @@ public:
     i32 mapX = 0;
     i32 mapY = 0;
     MapView* world = nullptr;
-
-private:
-    // Places the sprite by the view; true when its top-left or bottom-right corner lies in the
-    // map panel.
-    bool PlaceOnView();
 };
+
+// The placement shared by the sprites and animations pinned to the tactical map: the sprite moves
+// to (mapX, mapY) minus the view's origin and is drawn only when its top-left or bottom-right
+// corner lies in the map panel, clipped to the map panel (toPanel) or to its own clip rectangle.
+// Nothing without a view.
+void DrawOnMapView(Sprite& sprite, const MapView* view, i32 mapX, i32 mapY, bool toPanel);
 
 // True when the point lies in the inclusive rectangle.
 inline bool RectContains(const RECT& r, i32 px, i32 py) {
