@@ -5,7 +5,8 @@
 // position. Entries:
 //   0 attack target, 1 shoot at the cell, 2 not possible, 3 exchange, 4 first aid, 5 move here,
 //   6 the default arrow (tip on the hot spot), 7 busy (an hourglass, 8 frames), 8 read orders,
-//   9 rally (American), 10 rally (other side), 11-14 group move north, east, south, west.
+//   9 rally (American), 10 rally (other side), 11-14 group move north, east, south, west
+//   (arrows, tip on the hot spot). The targets and markers are centred on the hot spot.
 #include "tools/databuild.h"
 #include "tools/image_writers.h"
 
@@ -212,19 +213,20 @@ std::vector<Canvas8> RallyOther() {
     return Outlined(c);
 }
 
-// A thick yellow arrow through the hot spot towards a map edge: 0 north, 1 east, 2 south,
-// 3 west.
+// A thick yellow arrow towards a map edge with its tip on the hot spot, so that it points at the
+// edge cell under the mouse and its body stays on the map: 0 north, 1 east, 2 south, 3 west.
 std::vector<Canvas8> EdgeArrow(int direction) {
     Canvas8 north = Blank();
-    north.FillPolygon({{kHot - 8, kHot - 4},
-                       {kHot, kHot - 13},
-                       {kHot + 1, kHot - 13},
-                       {kHot + 9, kHot - 4},
-                       {kHot + 3, kHot - 4},
-                       {kHot + 3, kHot + 12},
-                       {kHot - 2, kHot + 12},
-                       {kHot - 2, kHot - 4}},
+    north.FillPolygon({{kHot - 7, kHot + 7},
+                       {kHot, kHot},
+                       {kHot + 1, kHot},
+                       {kHot + 8, kHot + 7},
+                       {kHot + 3, kHot + 7},
+                       {kHot + 3, kHot + 15},
+                       {kHot - 2, kHot + 15},
+                       {kHot - 2, kHot + 7}},
                       pal::kYellow);
+    north.Put(kHot, kHot, pal::kYellow);
     Canvas8 c = Blank();
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {

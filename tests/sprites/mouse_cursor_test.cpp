@@ -45,6 +45,71 @@ TEST_F(CursorTest, EveryShapeOfTheDataSetIsOpaqueOnItsHotSpot) {
     }
 }
 
+// Where each shape lies around its hot spot: targets and markers centred on it, arrows with
+// their tip on it and their body on the side they point away from.
+TEST_F(CursorTest, EachShapeLiesAroundItsHotSpotAsItsUseNeeds) {
+    enum Kind {
+        Centred,
+        CentredAcross,
+        TipUpLeft,
+        PointsNorth,
+        PointsEast,
+        PointsSouth,
+        PointsWest
+    };
+    const Kind kinds[15] = {Centred,       Centred,     Centred,    Centred,     Centred,
+                            CentredAcross, TipUpLeft,   Centred,    Centred,     Centred,
+                            Centred,       PointsNorth, PointsEast, PointsSouth, PointsWest};
+    const u8 kOutline = 1; // the black of the game palette
+    MemorySurface surface(64, 64, 1, 0);
+    for (int shape = 0; shape <= 14; ++shape) {
+        cursor.SetShapeAndSurface(shape, &surface.g);
+        std::fill(surface.memory.begin(), surface.memory.end(), 0);
+        mainSystem.mouseX = 32;
+        mainSystem.mouseY = 32;
+        cursor.Draw();
+        // The bounds of the coloured pixels (the outline left out), relative to the hot spot.
+        int left = 99, top = 99, right = -99, bottom = -99;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const u8 v = surface.memory[y * 64 + x];
+                if (v != 0 && v != kOutline) {
+                    left = std::min(left, x - 32);
+                    right = std::max(right, x - 32);
+                    top = std::min(top, y - 32);
+                    bottom = std::max(bottom, y - 32);
+                }
+            }
+        }
+        const std::string what = "shape " + std::to_string(shape);
+        const bool across = std::abs(left + right) <= 2; // centred left to right
+        const bool upDown = std::abs(top + bottom) <= 2; // centred top to bottom
+        switch (kinds[shape]) {
+        case Centred:
+            EXPECT_TRUE(across && upDown) << what;
+            break;
+        case CentredAcross:
+            EXPECT_TRUE(across && top < 0 && bottom > 0) << what;
+            break;
+        case TipUpLeft:
+            EXPECT_TRUE(left == 0 && top == 0 && right > 5 && bottom > 10) << what;
+            break;
+        case PointsNorth:
+            EXPECT_TRUE(across && top == 0 && bottom > 10) << what;
+            break;
+        case PointsEast:
+            EXPECT_TRUE(upDown && right == 0 && left < -10) << what;
+            break;
+        case PointsSouth:
+            EXPECT_TRUE(across && bottom == 0 && top < -10) << what;
+            break;
+        case PointsWest:
+            EXPECT_TRUE(upDown && left == 0 && right > 10) << what;
+            break;
+        }
+    }
+}
+
 // Every picture of the data set is drawn in the one game palette.
 TEST_F(CursorTest, ThePackHoldsFifteenShapesInTheGamePalette) {
     const std::string act = TempDir::Read(std::string(ZAN_DATA_DIR) + "/pal.act");
