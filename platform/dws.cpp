@@ -462,6 +462,16 @@ uint32_t dws_DPlay(dws_DPLAY* play) {
     if (play == nullptr) {
         return 0;
     }
+    // Before the library starts or after it is shut down nothing is read: a record may then
+    // point into a pack that is already closed.
+    int outRate;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!running) {
+            return 0;
+        }
+        outRate = rate;
+    }
     if ((play->flags & dws_dplay_SND) == 0 || play->snd == nullptr || play->length == 0) {
         Log("Sound: refused a play without a sample");
         return 0;
@@ -471,14 +481,6 @@ uint32_t dws_DPlay(dws_DPLAY* play) {
     if (!dws_layer::ParseWave(play->snd, play->length, &info, &error)) {
         Log(std::string("Sound: refused a sample that is not a valid WAVE: ") + error);
         return 0;
-    }
-    int outRate;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!running) {
-            return 0;
-        }
-        outRate = rate;
     }
     Voice v;
     if (!ConvertWave(info, outRate, v.frames, &v.length)) {

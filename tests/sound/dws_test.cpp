@@ -226,6 +226,14 @@ TEST_F(DwsPlay, NothingPlaysBeforeInitOrAfterKill) {
     dws_DPLAY p = Record(wave);
     EXPECT_EQ(dws_DPlay(&p), 0u);
     EXPECT_EQ(dws_test::PlayingCount(), 0);
+    // The record's bytes are not even looked at: after shut-down they may belong to a closed
+    // pack (here they are not a WAVE, which would be logged if they were read).
+    const uint8_t stale[16] = {};
+    p.snd = stale;
+    p.length = sizeof(stale);
+    LoggedLines().clear();
+    EXPECT_EQ(dws_DPlay(&p), 0u);
+    EXPECT_TRUE(LoggedLines().empty());
     EXPECT_EQ(dws_Kill(), 1u); // a second shut-down is harmless
     EXPECT_EQ(dws_DClear(), 1u);
 }
