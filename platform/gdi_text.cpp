@@ -24,10 +24,9 @@
 
 namespace {
 
-// ---- code page 1252
-// ------------------------------------------------------------------------------ 0x80..0x9F are the
-// only bytes where 1252 differs from Latin-1; the five unassigned bytes keep their own value, as
-// Windows' conversion does.
+// ---- code page 1252 -----------------------------------------------------------------------------
+// 0x80..0x9F are the only bytes where 1252 differs from Latin-1; the five unassigned bytes keep
+// their own value, as Windows' conversion does.
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -39,10 +38,9 @@ char32_t CodePoint1252(unsigned char c) {
     return c;
 }
 
-// ---- faces
-// --------------------------------------------------------------------------------------- One
-// loaded font file, shared by every font made from it. Faces are loaded on first use and released
-// by ReleaseFontFaces at shut-down.
+// ---- faces --------------------------------------------------------------------------------------
+// One loaded font file, shared by every font made from it. Faces are loaded on first use and
+// released by ReleaseFontFaces at shut-down.
 struct FaceFile {
     std::string fileName;
     FT_Face face = nullptr;
@@ -162,8 +160,7 @@ int Scale(int units, int pixels, int unitsPerEm) {
     return static_cast<int>(std::lround(static_cast<double>(units) * pixels / unitsPerEm));
 }
 
-// ---- fonts
-// ---------------------------------------------------------------------------------------
+// ---- fonts --------------------------------------------------------------------------------------
 struct Glyph {
     bool loaded = false;
     int width = 0, height = 0; // the mask's size
@@ -342,9 +339,8 @@ GdiFont* FontOf(HDC dc) {
     return SystemFont();
 }
 
-// ---- measuring
-// ----------------------------------------------------------------------------------- The extra
-// pixels a DC's justification gives to the n-th break character of a text.
+// ---- measuring ----------------------------------------------------------------------------------
+// The extra pixels a DC's justification gives to the n-th break character of a text.
 int JustifyExtra(HDC dc, int breakIndex) {
     if (dc->justifyBreaks <= 0 || breakIndex >= dc->justifyBreaks)
         return 0;
@@ -364,9 +360,8 @@ int TextWidth(HDC dc, GdiFont* font, const unsigned char* text, int length) {
     return width;
 }
 
-// ---- drawing
-// ------------------------------------------------------------------------------------- A colour as
-// the target stores it.
+// ---- drawing ------------------------------------------------------------------------------------
+// A colour as the target stores it.
 struct Ink {
     int bytes = 0;
     BYTE b[3] = {0, 0, 0};
@@ -509,8 +504,7 @@ POINT ToDevice(HDC dc, int x, int y) {
 
 } // namespace
 
-// ---- fonts
-// ---------------------------------------------------------------------------------------
+// ---- fonts --------------------------------------------------------------------------------------
 HFONT CreateFontIndirectA(const LOGFONTA* font) {
     if (!font)
         return nullptr;
@@ -577,8 +571,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     return TRUE;
 }
 
-// ---- device-context state
-// ------------------------------------------------------------------------
+// ---- device-context state -----------------------------------------------------------------------
 int SetBkMode(HDC dc, int mode) {
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
