@@ -117,6 +117,25 @@ TEST_F(DisplayTest, No24BitModeFallsBackTo16) {
     EXPECT_EQ(no24BitMode, 1);
 }
 
+TEST_F(DisplayTest, RefusedTrueColourChainAlsoFallsBackTo16) {
+    // The mode is granted, but another primary surface keeps the chain from being made.
+    ASSERT_EQ(display.SetDisplayMode(24, 640, 480), 0);
+    GGraphPrimitive front;
+    ASSERT_TRUE(front.CreatePrimary(&display));
+    SetDisplayMode24();
+    EXPECT_EQ(no24BitMode, 1);
+    EXPECT_EQ(displayDepth, 16);
+    EXPECT_EQ(display.bitsPerPixel, 16);
+    EXPECT_EQ(changingDisplayMode, 0);
+    EXPECT_EQ(screen24.width, 0);
+    EXPECT_EQ(screen16.width, 0); // the 16-bit chain is refused too; the screen draws nothing
+    // Once the primary is gone, the 16-bit screen is built by the next switch.
+    front.Release();
+    ReleaseDisplayMode16();
+    SetDisplayMode16();
+    EXPECT_EQ(screen16.width, 640);
+}
+
 TEST_F(DisplayTest, EachSixteenBitLayoutShowsTheRightColours) {
     for (int code = 0; code < 4; ++code) {
         setenv("ZAN_PIXEL16", std::to_string(code).c_str(), 1);
