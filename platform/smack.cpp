@@ -253,10 +253,11 @@ std::vector<Track> DecodeTracks(const std::string& path, const uint32_t audioRat
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     while (packet && frame && av_read_frame(format, packet) >= 0) {
-        Stream& s = streams[static_cast<size_t>(packet->stream_index)];
-        if (s.codec && avcodec_send_packet(s.codec, packet) >= 0) {
-            while (avcodec_receive_frame(s.codec, frame) >= 0) {
-                AppendSamples(frame, s.channels, s.samples);
+        const size_t index = static_cast<size_t>(packet->stream_index);
+        Stream* s = index < streams.size() ? &streams[index] : nullptr;
+        if (s && s->codec && avcodec_send_packet(s->codec, packet) >= 0) {
+            while (avcodec_receive_frame(s->codec, frame) >= 0) {
+                AppendSamples(frame, s->channels, s->samples);
                 av_frame_unref(frame);
             }
         }
