@@ -234,6 +234,7 @@ TEST(FixedSprite, PlacedByTheViewAndClippedToTheMapPanel) {
         {96, 60, true},   // straddles the left edge
         {110, 70, false}, // below the panel
         {80, 52, false},  // left of the view
+        {96, 66, false},  // over the panel's bottom-left corner, but neither of its corners in it
     };
     for (int bytes = 1; bytes <= 3; ++bytes) {
         for (const Case& c : cases) {
