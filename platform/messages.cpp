@@ -318,21 +318,10 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd != nullptr && !detail::IsLiveWindow(hwnd)) {
         return FALSE;
     }
-    MSG msg{};
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = NowMs();
-    msg.pt = CurrentMousePos();
-    Enqueue(msg, false);
+    Enqueue(MakeMsg(hwnd, message, wParam, lParam), false);
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
-    MSG msg{};
-    msg.message = WM_QUIT;
-    msg.wParam = static_cast<WPARAM>(exitCode);
-    msg.time = NowMs();
-    Enqueue(msg, false);
+    Enqueue(MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0), false);
 }

@@ -3,6 +3,7 @@
 // procedure and the display-mode state.
 #pragma once
 
+#include "engine/app/display_modes.h" // the mode setters come with this header
 #include "engine/util/gstring.h"
 #include "engine/util/types.h"
 #include "platform/win32.h"
@@ -85,11 +86,3 @@ extern i32 randomSeedSecond;
 constexpr UINT WM_SOCKET_EVENT = WM_USER + 5;
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-
-// The mode setters live with the display.
-void SetDisplayMode8();
-void SetDisplayMode16();
-void SetDisplayMode24();
-void ReleaseDisplayMode8();
-void ReleaseDisplayMode16();
-void ReleaseDisplayMode24();

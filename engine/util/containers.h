@@ -262,28 +262,9 @@ public:
     }
     bool Contains(T* item) const { return FindNode(item) != nullptr; }
     // Empties the list; an owning list deletes the items.
-    void Flush() {
-        while (head) {
-            Node* next = head->next;
-            if (Owning) {
-                delete head->item;
-            }
-            delete head;
-            head = next;
-        }
-        tail = cursor = nullptr;
-        count = 0;
-    }
+    void Flush() { FreeNodes(Owning); }
     // Empties the list without deleting any item.
-    void Forget() {
-        while (head) {
-            Node* next = head->next;
-            delete head;
-            head = next;
-        }
-        tail = cursor = nullptr;
-        count = 0;
-    }
+    void Forget() { FreeNodes(false); }
     u32 Count() const { return count; }
     bool IsEmpty() const { return count == 0; }
     T* GetHead() const { return head ? head->item : nullptr; }
@@ -323,6 +304,18 @@ public:
     u32 count = 0;
 
 private:
+    void FreeNodes(bool deleteItems) {
+        while (head) {
+            Node* next = head->next;
+            if (deleteItems) {
+                delete head->item;
+            }
+            delete head;
+            head = next;
+        }
+        tail = cursor = nullptr;
+        count = 0;
+    }
     Node* FindNode(T* item) const {
         for (Node* node = head; node; node = node->next) {
             if (node->item == item) {
