@@ -47,7 +47,15 @@ Control::~Control() {
     if (list) {
         list->Remove(this);
     }
-    // The window procedure must never reach a control that is gone.
+    // The window procedure must never reach a control that is gone: neither now, nor when a
+    // control activated after this one gives the role back. Those controls hand it on to the one
+    // this control would have given it to. (Activations can form a loop: the walk is bounded.)
+    int steps = 0;
+    for (Control* c = mainSystem.activeControl; c && steps < 256; c = c->previousActive, ++steps) {
+        if (c->previousActive == this) {
+            c->previousActive = previousActive == c ? nullptr : previousActive;
+        }
+    }
     if (mainSystem.activeControl == this) {
         mainSystem.activeControl = nullptr;
     }

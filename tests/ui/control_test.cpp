@@ -262,6 +262,17 @@ TEST_F(ControlTest, ActivateRemembersTheControlItReplaced) {
     }
     // A deleted active control does not stay active.
     EXPECT_EQ(mainSystem.activeControl, nullptr);
+
+    // A control deleted while a later one remembers it is skipped when the role goes back.
+    form.Activate();
+    {
+        Named middle("middle");
+        middle.Activate();
+        box.Activate();
+        EXPECT_EQ(box.previousActive, &middle);
+    }
+    box.Deactivate();
+    EXPECT_EQ(mainSystem.activeControl, &form);
 }
 
 TEST_F(ControlTest, PanelOffersChildrenFirstAndReportsMinusOneWhenOneTookIt) {
