@@ -2,6 +2,7 @@
 
 #include "engine/app/log.h"
 #include "engine/app/main_system.h"
+#include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
@@ -29,6 +30,10 @@ int MainMenuKeyUp(u32 wParam, i32) {
 // the key-up of Escape, which quits; Print Screen writes a screenshot.
 void RunMainMenu() {
     WriteLogLine("eventlog.txt", "RunMainMenu", 0);
+    // The options screen may have changed the file since the menu last ran.
+    if (gameOptions) {
+        gameOptions->Reload();
+    }
     // display: the true-colour mode, a cleared screen and the pointer on it each pass
     if (no24BitMode) {
         SetDisplayMode16();
