@@ -369,7 +369,7 @@ bool OpenDecoder(SmackState* s) {
 // Decodes the next video frame into picture and the palette; false when none could be had.
 bool DecodeNext(Smack* smack) {
     SmackState* s = smack->state;
-    if (!s->format) {
+    if (!s->format || !s->codec || !s->packet || !s->frame) {
         return false;
     }
     while (av_read_frame(s->format, s->packet) >= 0) {
@@ -527,8 +527,12 @@ void SmackNextFrame(Smack* smack) {
         CloseDecoder(s);
         smack->FrameNum = 0;
         s->started = false;
+        // The file may have changed since it was opened: a decoder that does not open again
+        // leaves the last picture.
         if (OpenDecoder(s)) {
             DecodeNext(smack);
+        } else {
+            CloseDecoder(s);
         }
     } else {
         ++smack->FrameNum;

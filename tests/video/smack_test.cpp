@@ -327,4 +327,40 @@ TEST_F(SmackLayer, DamagedClipsNeverWriteOutsideTheirBuffer) {
     EXPECT_GT(opened, 10) << "most damage in the frames still opens";
 }
 
+// A clip whose file is replaced by one with damaged trees while it plays: starting again after
+// the last frame fails to open the decoder, and the last picture stays without a crash.
+TEST_F(SmackLayer, ClipDamagedWhilePlayingKeepsItsLastPicture) {
+    const std::vector<uint8_t> good = smk::EncodeSmacker(SmallClip(2));
+    const size_t treeStart = 104 + 2 * 5;
+    std::vector<uint8_t> damaged;
+    for (size_t at = treeStart; at < treeStart + 64 && damaged.empty(); ++at) {
+        std::vector<uint8_t> bad = good;
+        bad[at] ^= 0xFF;
+        WriteClip("probe.smk", bad);
+        Smack* probe = SmackOpen("movies\\probe.smk", 0, -1);
+        if (probe == nullptr && std::strstr(SmackLastError(), "decoder") != nullptr) {
+            damaged = bad;
+        }
+        SmackClose(probe);
+    }
+    ASSERT_FALSE(damaged.empty()) << "no tree damage that only the decoder refuses";
+
+    const std::string path = WriteClip("replaced.smk", good);
+    Smack* smack = SmackOpen(path.c_str(), 0, -1);
+    ASSERT_NE(smack, nullptr) << SmackLastError();
+    std::vector<uint8_t> buffer(32 * 16, 0);
+    SmackToBuffer(smack, 0, 0, 32, 16, buffer.data(), SmackBuffer8);
+    SmackNextFrame(smack);
+    SmackDoFrame(smack);
+    EXPECT_EQ(buffer[0], 11) << "the second frame's colour";
+    WriteClip("replaced.smk", damaged);
+    for (int i = 0; i < 3; ++i) {
+        SmackNextFrame(smack);
+        SmackDoFrame(smack);
+        SmackWait(smack);
+    }
+    EXPECT_EQ(buffer[0], 11);
+    SmackClose(smack);
+}
+
 } // namespace
