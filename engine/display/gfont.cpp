@@ -102,9 +102,11 @@ void WrapLine(const GFont* font, const char* text, int boxWidth, WrappedLine* ou
         }
         full = length >= kCapacity;
         size = MeasureLine(font, line, length);
-        if (size.cx > boxWidth || full)
+        if (size.cx > boxWidth)
             break;
         out->width = size.cx;
+        if (full)
+            break;
     }
     bool tooWide = size.cx > boxWidth;
     if (tooWide && unitLength > 0) {

@@ -210,6 +210,11 @@ TEST_F(Wrap, LinesHoldAtMostTheBufferLessItsTerminator) {
         total += line.size();
     }
     EXPECT_EQ(total, text.size());
+    // A full line keeps its measured width, so that it can be aligned.
+    WrappedLine full;
+    WrapLine(&font, text.c_str(), 1 << 30, &full);
+    ASSERT_EQ(full.length, kWrapLineSize - 1);
+    EXPECT_EQ(full.width, Width(font, text.c_str(), kWrapLineSize - 2));
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
