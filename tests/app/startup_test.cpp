@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,6 +158,39 @@ TEST(Startup, CloseButtonAndKeyDownAloneShutDownThroughTheNormalPath) {
     }
 }
 #endif
+
+TEST(Startup, MissingOrDamagedOptionsFileStillStartsAndQuits) {
+    // "game.ini" comes from outside: absent, binary, one endless line, or naming drive letters
+    // and paths outside the working directory.
+    const std::string endless = "[Options]\r\nsoundFXVolume=" + std::string(200000, '9');
+    std::string binary(4096, '\0');
+    for (size_t i = 0; i < binary.size(); ++i) {
+        binary[i] = static_cast<char>((i * 37) & 0xFF);
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"absent", ""},
+        {"binary", binary},
+        {"endless line", endless},
+        {"outside", "[Install]\r\nInstallType=1\r\nDestinationDirectory=..\\..\\\r\n"
+                    "[Options]\r\nGammaAdjustment=-7\r\nDifficulty=300\r\n"},
+    };
+    for (const auto& [name, contents] : cases) {
+        SCOPED_TRACE(name);
+        const std::string dir = rungame::MakeRunDirectory();
+        ASSERT_FALSE(dir.empty());
+        std::filesystem::remove(dir + "/game.ini");
+        if (!contents.empty()) {
+            std::ofstream(dir + "/game.ini", std::ios::binary) << contents;
+        }
+        auto run = rungame::RunGameIn(dir, "wait 50\nkey ESCAPE tap\nwait 5000\n");
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
+#ifdef ZAN_LOGGING
+        EXPECT_NE(run.ReadText("eventlog.txt").find("RunScreens finished"), std::string::npos);
+#endif
+    }
+}
 
 // ---- the stand-in data set --------------------------------------------------------------------
 
