@@ -20,6 +20,8 @@ public:
 class GameEventsHandler {
 public:
     GameEventsHandler() = default;
+    // The tick count of the last message sent. 0 is the tick count at start-up: reading the
+    // clock from a static constructor would start the platform's backend before main.
     u32 lastSendTime = 0;
 };
 
