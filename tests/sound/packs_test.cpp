@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +48,16 @@ dws_layer::WaveInfo Check(const std::string& entry) {
                                      &info, &error))
         << error;
     EXPECT_GT(info.dataBytes, 0u);
+    // Loud enough to be heard: the peak reaches a sixteenth of full scale.
+    int peak = 0;
+    for (uint32_t i = 0; info.bits == 16 && i + 1 < info.dataBytes; i += 2) {
+        const int16_t v = static_cast<int16_t>(info.data[i] | info.data[i + 1] << 8);
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    for (uint32_t i = 0; info.bits == 8 && i < info.dataBytes; ++i) {
+        peak = std::max(peak, std::abs((static_cast<int>(info.data[i]) - 128) * 256));
+    }
+    EXPECT_GT(peak, 2048);
     return info;
 }
 
