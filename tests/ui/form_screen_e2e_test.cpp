@@ -1,7 +1,7 @@
 // A screen of the toolkit run the way the game runs its screens: the engine comes up as start-up
 // brings it up, a runner of this test takes the main menu's place on the screen stack, and
-// scripted input types into an edit box and clicks a line of a list box. The snapped picture and
-// the controls' state are checked.
+// scripted input types into an edit box, clicks a line of a list box, then types into a text entry
+// that the screen draws. The snapped pictures and the controls' state are checked.
 #include "engine/app/display_modes.h"
 #include "engine/app/game_main.h"
 #include "engine/app/main_system.h"
@@ -12,6 +12,7 @@
 #include "engine/ui/edit_box.h"
 #include "engine/ui/form.h"
 #include "engine/ui/list_box.h"
+#include "engine/ui/text_entry.h"
 #include "engine/ui/ui_text.h"
 #include "platform/backend.h"
 #include "run_game.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,6 +56,11 @@ struct Screen {
     std::string entered;
     Control* activeAfterEnter = nullptr;
     i32 lineHeight = 0;
+    // After the list click the screen types into a text entry with no control active.
+    bool entryWanted = false;
+    bool entryStarted = false;
+    char entry[8] = {};
+    std::vector<u32> entryChars;
 };
 Screen* screen = nullptr;
 GFont ownFont;
@@ -68,6 +75,10 @@ void EditEntered(GEditBox* box) {
 }
 void ListSelected(GClipBoard*, i32 line) {
     screen->selections.push_back(line);
+    screen->entryWanted = true;
+}
+void EntryTyped(u32 ch, i32) {
+    screen->entryChars.push_back(ch);
 }
 
 GFont* ScreenFont() {
@@ -122,6 +133,12 @@ void RunFormScreen() {
 
     while (!s.done) {
         mainSystem.DoEvent();
+        if (s.entryWanted && !s.entryStarted) {
+            s.entryStarted = true;
+            mainSystem.activeControl = nullptr; // characters now go through eventHandlers
+            std::strcpy(s.entry, "ab");
+            BeginTextEntry(s.entry, 6, EntryTyped);
+        }
         if (!mainSystem.active) {
             continue;
         }
@@ -133,6 +150,10 @@ void RunFormScreen() {
         surface->SetColor(255, 255, 0);
         s.edit.Draw();
         s.list.Draw();
+        if (s.entryStarted) {
+            surface->SetColor(0, 255, 255);
+            surface->DrawText(font, 20, 420, s.entry, 0);
+        }
         if (mouseCursor) {
             surface->Lock();
             mouseCursor->Draw();
@@ -168,7 +189,7 @@ int RightmostColour(const rungame::Bmp& bmp, int left, int top, int right, int b
     return -1;
 }
 
-TEST(FormScreenEndToEnd, TypingIntoAnEditBoxAndClickingAListLine) {
+TEST(FormScreenEndToEnd, EditBoxListBoxAndTextEntryTakeScriptedInput) {
     ASSERT_EQ(headlessChosen, 0);
     namespace fs = std::filesystem;
     const fs::path home = fs::current_path();
@@ -193,6 +214,12 @@ TEST(FormScreenEndToEnd, TypingIntoAnEditBoxAndClickingAListLine) {
                                "click 40 " +
                                std::to_string(thirdLineY) +
                                "\n"
+                               "wait 100\n"
+                               "type cdefg\n"
+                               "key BACK tap\n"
+                               "wait 100\n"
+                               "snap entry.bmp\n"
+                               "key RETURN tap\n"
                                "move 600 400\n"
                                "wait 100\n"
                                "snap ui.bmp\n"
@@ -221,6 +248,11 @@ TEST(FormScreenEndToEnd, TypingIntoAnEditBoxAndClickingAListLine) {
     EXPECT_EQ(s.selections, std::vector<i32>{2});
     ASSERT_EQ(s.list.selection, 2);
     EXPECT_STREQ(s.list.GetLine(2)->Text(), "Charlie");
+    // The text entry took at most capacity - 1 characters, lost one to Backspace and ended on
+    // Enter without its cursor; its callback saw every character, the refused ones too.
+    EXPECT_STREQ(s.entry, "abcd");
+    EXPECT_EQ(s.entryChars, (std::vector<u32>{'c', 'd', 'e', 'f', 'g', 8, 13}));
+    EXPECT_EQ(eventHandlers.handlers[WM_CHAR], nullptr);
 
     rungame::Bmp shot = rungame::ReadBmpFile((dir / "ui.bmp").string());
     ASSERT_TRUE(shot.ok);
@@ -234,6 +266,13 @@ TEST(FormScreenEndToEnd, TypingIntoAnEditBoxAndClickingAListLine) {
     ASSERT_TRUE(typing.ok);
     EXPECT_GT(RightmostColour(typing, 20, 80, 400, 110, {255, 255, 0}),
               RightmostColour(shot, 20, 80, 400, 110, {255, 255, 0}) + 3);
+    // The entry was drawn with its cursor while it ran, and without it after Enter.
+    rungame::Bmp entryShot = rungame::ReadBmpFile((dir / "entry.bmp").string());
+    ASSERT_TRUE(entryShot.ok);
+    const rungame::Rgb cyan{0, 255, 255};
+    EXPECT_GT(CountColour(shot, 20, 420, 300, 460, cyan), 20);
+    EXPECT_GT(RightmostColour(entryShot, 20, 420, 300, 460, cyan),
+              RightmostColour(shot, 20, 420, 300, 460, cyan) + 3);
     // The selected third line is red, the lines above it green.
     const int rowTop = 140 + 2 * h;
     EXPECT_GT(CountColour(shot, 20, rowTop, 300, rowTop + h - 1, {255, 0, 0}), 10);
