@@ -31,11 +31,11 @@ int GButton::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LBUTTONDOWN) {
         state = 1;
     } else if (msg == WM_LBUTTONUP) {
-        bool wasPressed = state == 1;
-        state = 0;
-        if (wasPressed && onClick) {
+        // The click runs while the button still shows pressed; the release then resets it.
+        if (state == 1 && onClick) {
             onClick(this);
         }
+        state = 0;
     }
     return Control::HandleMessage(msg, wParam, lParam);
 }

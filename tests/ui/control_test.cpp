@@ -358,8 +358,10 @@ TEST_F(ControlTest, FormViewOriginStaysInsideThePicture) {
 namespace {
 
 int clicks = 0;
-void CountClick(GButton*) {
+int stateSeenByClick = -1;
+void CountClick(GButton* button) {
     ++clicks;
+    stateSeenByClick = button->state;
 }
 
 TEST_F(ControlTest, ButtonClicksOnlyWhenPressAndReleaseAreInsideIt) {
@@ -389,6 +391,7 @@ TEST_F(ControlTest, ButtonClicksOnlyWhenPressAndReleaseAreInsideIt) {
         EXPECT_EQ(button.state, s.state) << s.x << " " << s.msg;
         EXPECT_EQ(clicks, s.clicks) << s.x << " " << s.msg;
     }
+    EXPECT_EQ(stateSeenByClick, 1); // the click runs before the release resets the state
     // The button's own handlers ran for the messages inside it.
     EXPECT_EQ(calls.size(), 5u);
     button.state = 2; // disabled picture: the mouse is ignored
