@@ -59,10 +59,9 @@ int GEditBox::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
         KeyUp(static_cast<u32>(wParam), true);
         return 0;
     }
-    if (msg == WM_CHAR && mainSystem.activeControl == this) {
-        if (wParam >= 32 && wParam <= 255) {
-            AppendIfRoom(static_cast<u32>(wParam));
-        }
+    // A printable character while the box is edited; control characters go on as below.
+    if (msg == WM_CHAR && mainSystem.activeControl == this && wParam >= 32 && wParam <= 255) {
+        AppendIfRoom(static_cast<u32>(wParam));
         return 0;
     }
     return RectRegion::HandleMessage(msg, wParam, lParam);
@@ -110,10 +109,8 @@ int LSGEditBox::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
         KeyUp(static_cast<u32>(wParam), false);
         return 0;
     }
-    if (msg == WM_CHAR) {
-        if (wParam >= 32 && wParam <= 255) {
-            AppendIfRoom(static_cast<u32>(wParam));
-        }
+    if (msg == WM_CHAR && wParam >= 32 && wParam <= 255) {
+        AppendIfRoom(static_cast<u32>(wParam));
         return 0;
     }
     return RectRegion::HandleMessage(msg, wParam, lParam);

@@ -47,7 +47,9 @@ TEST_F(EditBoxTest, TypingStopsThirtyPixelsShortOfTheRightEdge) {
     EXPECT_EQ(mainSystem.activeControl, &box);
     Type(box, "abcdef");
     EXPECT_STREQ(box.text.Text(), "abcd");
-    EXPECT_EQ(box.HandleMessage(WM_CHAR, 0x1f, 0), 0); // a control character: taken, ignored
+    // A control character is not typed: it goes on to the region's own handlers.
+    EXPECT_EQ(box.HandleMessage(WM_CHAR, 0x1f, 0), -1);
+    EXPECT_EQ(box.HandleMessage(WM_CHAR, VK_BACK, 0), -1);
     EXPECT_STREQ(box.text.Text(), "abcd");
 }
 
