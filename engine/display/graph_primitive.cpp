@@ -24,28 +24,29 @@ GGraphPrimitive::~GGraphPrimitive() {
 
 // ---- creation -----------------------------------------------------------------------------------
 
-bool GGraphPrimitive::CreateFlipChain(GSI* d) {
-    Release();
-    if (surface.CreateFlipChain(d) != 0) {
+namespace {
+
+// A full-screen surface made by one of GSISurface's creators, with its palette attached.
+bool CreateScreen(GGraphPrimitive& g, GSI* d, int (GSISurface::*create)(GSI*)) {
+    g.Release();
+    if ((g.surface.*create)(d) != 0) {
         return false;
     }
-    surface.AttachPalette();
-    width = surface.width;
-    height = surface.height;
-    SelectPrimitives();
+    g.surface.AttachPalette();
+    g.width = g.surface.width;
+    g.height = g.surface.height;
+    g.SelectPrimitives();
     return true;
 }
 
+} // namespace
+
+bool GGraphPrimitive::CreateFlipChain(GSI* d) {
+    return CreateScreen(*this, d, &GSISurface::CreateFlipChain);
+}
+
 bool GGraphPrimitive::CreatePrimary(GSI* d) {
-    Release();
-    if (surface.CreatePrimary(d) != 0) {
-        return false;
-    }
-    surface.AttachPalette();
-    width = surface.width;
-    height = surface.height;
-    SelectPrimitives();
-    return true;
+    return CreateScreen(*this, d, &GSISurface::CreatePrimary);
 }
 
 bool GGraphPrimitive::CreateDib(GSI* d, int w, int h) {

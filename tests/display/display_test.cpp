@@ -5,21 +5,17 @@
 #include "engine/app/display_modes.h"
 #include "engine/app/main_system.h"
 #include "platform/ddraw.h"
+#include "run_game.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
 using displaytest::DisplayTest;
 
-std::string ReadFile(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using rungame::ReadTextFile;
 
 // Clears the surface in one colour, draws a rectangle in another and flips.
 void DrawFrame(GGraphPrimitive& s, u8 clearIndex, u8 penIndex) {
@@ -346,7 +342,7 @@ TEST_F(DisplayTest, ReleaseDisplayModeRemembersTheDepth) {
 
 TEST_F(DisplayTest, FlipChainLogsItsPitch) {
     SetDisplayMode24();
-    EXPECT_NE(ReadFile("graphicslog.txt").find("Pitch is being returned by Lock() as 1920."),
+    EXPECT_NE(ReadTextFile("graphicslog.txt").find("Pitch is being returned by Lock() as 1920."),
               std::string::npos);
 }
 
@@ -354,7 +350,7 @@ TEST_F(DisplayTest, LockBackWithoutBackBufferLogsAndLeavesNoPixels) {
     GSISurface s;
     s.LockBack();
     EXPECT_EQ(s.pixels, nullptr);
-    EXPECT_NE(ReadFile("errorlog.txt").find("Failed to lock backbuffer."), std::string::npos);
+    EXPECT_NE(ReadTextFile("errorlog.txt").find("Failed to lock backbuffer."), std::string::npos);
 }
 
 TEST_F(DisplayTest, ScreenDcDrawsIntoTheSurfaceAtItsDepth) {
@@ -398,7 +394,7 @@ TEST_F(DisplayTest, ScreenshotThroughThePrimitiveTableAtEveryDepth) {
         c.screen->PutPixel(3, 2);
         c.screen->Unlock();
         c.screen->SaveBmp("shot.bmp");
-        const std::string bmp = ReadFile("shot.bmp");
+        const std::string bmp = ReadTextFile("shot.bmp");
         ASSERT_EQ(bmp.size(), 54u + 640 * 480 * 3) << c.screen->BytesPerPixel();
         // Rows bottom-up: row 2 from the top is row 477 of the file.
         const size_t at = 54 + (static_cast<size_t>(477) * 640 + 3) * 3;
