@@ -43,6 +43,9 @@ struct Picture {
 // Shows a picture: the SDL2 backend scales it into the window keeping the aspect; the headless
 // backend keeps it for "snap". Waits for the next refresh of a 60 Hz clock first.
 void PresentPicture(const uint8_t* bgr, int width, int height);
+// The same for a picture of exactly width x height x 3 bytes, without copying it: the buffers are
+// exchanged, and bgr comes back holding the earlier picture's bytes, to be written over.
+void PresentPicture(std::vector<uint8_t>& bgr, int width, int height);
 // Waits for the next 60 Hz refresh (virtual in headless mode) without presenting.
 void WaitForRefresh();
 const Picture& LastPicture();

@@ -63,10 +63,8 @@ Mode MakeMode(int width, int height, int bitsPerPixel) {
     if (bitsPerPixel == 8) {
         mode.masks[0] = mode.masks[1] = mode.masks[2] = 0;
     } else if (bitsPerPixel == 16) {
-        const int code = Pixel16CodeFromEnvironment();
-        for (int i = 0; i < 3; ++i) {
-            mode.masks[i] = kMasks16[code][i];
-        }
+        platform::Pixel16Masks(Pixel16CodeFromEnvironment(), &mode.masks[0], &mode.masks[1],
+                               &mode.masks[2]);
     }
     return mode;
 }
@@ -321,7 +319,7 @@ struct Display final : IDirectDraw {
     Mode mode;                      // the pretended display mode (the desktop's at first)
     std::vector<Surface*> surfaces; // primaries (each owns its back buffer)
     std::vector<Palette*> palettes;
-    std::vector<uint8_t> picture; // the converted front picture
+    std::vector<uint8_t> picture; // the buffer the front picture is converted into
 
     Display() { ++liveObjects; }
     ~Display() override {
@@ -518,11 +516,13 @@ HRESULT Surface::Restore() {
 }
 
 void Surface::Present() {
+    // The converted picture is handed over, not copied; the buffer given back in exchange is
+    // the one the next flip converts into.
     std::vector<uint8_t>& out = owner->picture;
     out.resize(static_cast<size_t>(mode.width) * mode.height * 3);
     platform::ConvertToBgr(memory.data(), pitch, mode.width, mode.height, mode.bitsPerPixel,
                            Colors(), mode.masks[0], mode.masks[1], mode.masks[2], out.data());
-    platform::PresentPicture(out.data(), mode.width, mode.height);
+    platform::PresentPicture(out, mode.width, mode.height);
 }
 
 // ---- conversion ---------------------------------------------------------------------------------

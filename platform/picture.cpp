@@ -46,6 +46,20 @@ void PresentPicture(const uint8_t* bgr, int width, int height) {
     WaitForRefresh();
 }
 
+void PresentPicture(std::vector<uint8_t>& bgr, int width, int height) {
+    if (width > 0 && height > 0 && width <= 4096 && height <= 4096 &&
+        bgr.size() == static_cast<size_t>(width) * height * 3) {
+        Picture& picture = Last();
+        picture.width = width;
+        picture.height = height;
+        picture.bgr.swap(bgr);
+        if (!IsHeadless()) {
+            detail::SdlPresent(picture);
+        }
+    }
+    WaitForRefresh();
+}
+
 bool WriteBmp24(const std::string& path, const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.bgr.size() != static_cast<size_t>(picture.width) * picture.height * 3) {
