@@ -626,22 +626,24 @@ BOOL RestoreDC(HDC dc, int saved) {
     return TRUE;
 }
 
-BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
+namespace {
+// Sets one of a DC's two origins, handing back the one it replaces.
+BOOL SetOrigin(HDC dc, POINT HDC__::*origin, int x, int y, POINT* previous) {
     if (!dc)
         return FALSE;
     if (previous)
-        *previous = dc->viewportOrg;
-    dc->viewportOrg = POINT{x, y};
+        *previous = dc->*origin;
+    dc->*origin = POINT{x, y};
     return TRUE;
+}
+} // namespace
+
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
+    return SetOrigin(dc, &HDC__::viewportOrg, x, y, previous);
 }
 
 BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous) {
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->windowOrg;
-    dc->windowOrg = POINT{x, y};
-    return TRUE;
+    return SetOrigin(dc, &HDC__::windowOrg, x, y, previous);
 }
 
 BOOL DPtoLP(HDC dc, POINT* points, int count) {
