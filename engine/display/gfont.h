@@ -28,6 +28,11 @@ public:
     Gef glyphs;
 };
 
+// True for a font that draws through GDI (the only kind the boxed text routines draw).
+inline bool IsGdiFont(const GFont* font) {
+    return font && font->kind == GFont::Gdi;
+}
+
 // The font table: [family][size index][style index]. Families: 0 "Courier New", 1 "Times New
 // Roman", 2 "Arial", 3 "Stensil"; sizes 0..4 are 8, 9, 12, 18 and 24 points; styles 0..4 are
 // plain, bold, italic, underlined and struck out.

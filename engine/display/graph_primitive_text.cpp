@@ -14,10 +14,6 @@ SIZE Measure(GGraphPrimitive* surface, const GFont* font, const char* text, int 
     return size;
 }
 
-bool IsGdi(const GFont* font) {
-    return font && font->kind == GFont::Gdi;
-}
-
 bool IsBitmap(const GFont* font) {
     return font && font->kind == GFont::Bitmap && font->glyphs.GetData() &&
            font->glyphs.GetWidth() > 0;
@@ -28,7 +24,7 @@ bool IsBitmap(const GFont* font) {
 void GGraphPrimitive::DrawText(const GFont* font, int x, int y, const char* text, int align) {
     if (!font || !text)
         return;
-    if (IsGdi(font)) {
+    if (IsGdiFont(font)) {
         SIZE size = Measure(this, font, text, static_cast<int>(std::strlen(text)));
         if (align == 1) {
             x -= size.cx;
@@ -61,7 +57,7 @@ void GGraphPrimitive::DrawText(const GFont* font, int x, int y, const char* text
 }
 
 void GGraphPrimitive::DrawTextClipped(const GFont* font, int x, int maxX, int y, const char* text) {
-    if (!IsGdi(font) || !text)
+    if (!IsGdiFont(font) || !text)
         return;
     std::string copy = text;
     while (!copy.empty() &&
@@ -72,13 +68,13 @@ void GGraphPrimitive::DrawTextClipped(const GFont* font, int x, int maxX, int y,
 
 void GGraphPrimitive::DrawTextBox(const GFont* font, const RECT& rect, const char* text,
                                   int align) {
-    if (IsGdi(font))
+    if (IsGdiFont(font))
         DrawTextWrapped(font, rect, text, align);
 }
 
 void GGraphPrimitive::DrawTextWrapped(const GFont* font, const RECT& rect, const char* text,
                                       int align) {
-    if (!IsGdi(font) || !text)
+    if (!IsGdiFont(font) || !text)
         return;
     // A font that measures no height would place every line at the top: nothing is shown.
     SIZE lineSize = Measure(this, font, "W", 1);

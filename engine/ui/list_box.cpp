@@ -101,7 +101,15 @@ i32 GClipBoard::LineHeight() const {
     return UiLineHeight(font);
 }
 
-void GClipBoard::SelectRow(i32 row) {
+void GClipBoard::SelectAt(i32 y, i32 firstRow) {
+    i32 height = LineHeight();
+    if (height <= 0) {
+        if (count < 1) {
+            selection = -1;
+        }
+        return;
+    }
+    i32 row = (y - top) / height + firstRow;
     if (count < 1) {
         selection = -1;
     } else if (row < count) {
@@ -124,12 +132,7 @@ int GClipBoard::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
         return -1;
     }
     if (msg == WM_LBUTTONUP || msg == WM_RBUTTONUP) {
-        i32 height = LineHeight();
-        if (height > 0) {
-            SelectRow((y - top) / height);
-        } else if (count < 1) {
-            selection = -1;
-        }
+        SelectAt(y, 0);
     }
     return Control::HandleMessage(msg, wParam, lParam);
 }
@@ -245,12 +248,7 @@ int GListBox::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
         return -1;
     }
     if (msg == WM_LBUTTONUP || msg == WM_RBUTTONUP) {
-        i32 height = LineHeight();
-        if (height > 0) {
-            SelectRow((y - top) / height + topLine);
-        } else if (count < 1) {
-            selection = -1;
-        }
+        SelectAt(y, topLine);
     }
     return Control::HandleMessage(msg, wParam, lParam);
 }

@@ -54,9 +54,11 @@ public:
     ListSelectCallback onSelect = nullptr;
 
 protected:
-    // Selects the line at row (0 = the first shown line) after a button release.
-    void SelectRow(i32 row);
-    // Draws the lines from first on while y stays below limit - lineHeight * lastLineMargin.
+    // Selects the line under y after a button release, counting rows from firstRow (the first
+    // shown line).
+    void SelectAt(i32 y, i32 firstRow);
+    // Draws the lines from first on while they start above the bottom, or, unless the last may
+    // overhang, while they end above it.
     void DrawLines(i32 first, bool lastMayOverhang);
     void FreeLines();
 };

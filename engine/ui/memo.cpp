@@ -61,18 +61,10 @@ void GMemo::Paginate() {
     i32 y = top;
     WrappedLine line;
     while (*p != 0 && *p != 12) {
-        while (*p == ' ') {
-            ++p;
-        }
-        line.length = 0;
-        line.size = SIZE{0, 0};
-        line.next = p;
-        if (*p != 0) {
-            WrapLine(font, p, width, &line);
-        }
         const char* lineStart = p;
+        WrapLine(font, p, width, &line);
         p = line.next;
-        if (p == lineStart && *p != 0 && *p != 12) {
+        if (p == lineStart) {
             break; // a line that does not move the text on would never end
         }
         if (y < bottom - line.size.cy) {

@@ -3,10 +3,6 @@
 #include "engine/display/gfont.h"
 #include "engine/display/gsi.h"
 
-bool IsGdiFont(const GFont* font) {
-    return font && font->kind == 2;
-}
-
 SIZE MeasureUiText(const GFont* font, const char* text, i32 length) {
     SIZE size{0, 0};
     if (!IsGdiFont(font) || !text || length <= 0) {

@@ -10,5 +10,3 @@ class GFont;
 SIZE MeasureUiText(const GFont* font, const char* text, i32 length);
 // The font's line height: the height of "W"; 0 without a GDI font.
 i32 UiLineHeight(const GFont* font);
-// True for a font that draws through GDI (the only kind the boxed text routines draw).
-bool IsGdiFont(const GFont* font);

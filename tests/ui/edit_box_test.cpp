@@ -27,6 +27,14 @@ protected:
         mainSystem.activeControl = nullptr;
     }
     void TearDown() override { mainSystem.activeControl = nullptr; }
+    // A wide box in the test font that reports Enter and Escape, holding text.
+    static void SetUpBox(GEditBox& box, const char* text) {
+        box.SetFont(TestFont());
+        box.SetRect(0, 0, 600, 30);
+        box.onEnter = OnEnter;
+        box.onEscape = OnEscape;
+        box.SetText(text);
+    }
     static void Type(Control& c, const char* text) {
         for (const char* p = text; *p; ++p) {
             c.HandleMessage(WM_CHAR, static_cast<u8>(*p), 0);
@@ -57,11 +65,7 @@ TEST_F(EditBoxTest, EnterAndEscapeEndTheEditAndEscapeBringsBackTheOldText) {
     Control form;
     form.Activate();
     GEditBox box;
-    box.SetFont(TestFont());
-    box.SetRect(0, 0, 600, 30);
-    box.onEnter = OnEnter;
-    box.onEscape = OnEscape;
-    box.SetText("old");
+    SetUpBox(box, "old");
 
     box.Activate();
     Type(box, "er");
@@ -90,11 +94,7 @@ TEST_F(EditBoxTest, LoadSaveSlotIsEditedWhileItsFlagIsSetAndLeavesTheActiveContr
     Control form;
     form.Activate();
     LSGEditBox slot;
-    slot.SetFont(TestFont());
-    slot.SetRect(0, 0, 600, 30);
-    slot.onEnter = OnEnter;
-    slot.onEscape = OnEscape;
-    slot.SetText("Slot");
+    SetUpBox(slot, "Slot");
     EXPECT_EQ(slot.HandleMessage(WM_KEYUP, VK_BACK, 0), -1);
     EXPECT_EQ(slot.HandleMessage(WM_CHAR, 'x', 0), -1);
     EXPECT_STREQ(slot.text.Text(), "Slot");
