@@ -239,6 +239,23 @@ inline RunResult RunGameIn(const std::string& dir, const std::string& script,
     return result;
 }
 
+// The two screen depths a run can get: the 24-bit screen the game asks for first, and the 16-bit
+// fall-back it takes when 24 bits are refused (ZAN_NO24). pitchLine is what the graphics log says
+// once the screen of that depth is built.
+struct DepthMode {
+    const char* name;
+    Environment environment;
+    const char* pitchLine;
+};
+
+inline const std::vector<DepthMode>& BothDepths() {
+    static const std::vector<DepthMode> modes{
+        {"24-bit", {}, "Pitch is being returned by Lock() as 1920."},
+        {"16-bit", {{"ZAN_NO24", "1"}}, "Pitch is being returned by Lock() as 1280."},
+    };
+    return modes;
+}
+
 // Copies the data set into a fresh directory and runs the game there with the script.
 inline RunResult RunGame(const std::string& script, const Environment& environment = {},
                          int timeoutSeconds = 60, const std::vector<std::string>& arguments = {}) {

@@ -3,7 +3,7 @@
 #include "engine/util/direction.h"
 #include "engine/util/gstring.h"
 
-#include "temp_dir.h"
+#include "test_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/app/main_system.h"
 #include "engine/ui/control.h"
 
-#include "temp_dir.h"
+#include "test_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/app/screen_stack.h"
 
-#include "temp_dir.h"
+#include "test_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/util/gstring.h"
 
 #include "run_game.h"
-#include "temp_dir.h"
+#include "test_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // directory for the log files, and a clean display state before and after each test.
 #pragma once
 
-#include "app/temp_dir.h"
+#include "test_helpers.h"
 #include "engine/app/gwindow.h"
 #include "engine/app/main_system.h"
 #include "engine/display/graph_primitive.h"

@@ -9,15 +9,7 @@ namespace {
 const rungame::Rgb kWhite{255, 255, 255};
 
 TEST(DisplayEndToEnd, FocusLossAndRegainRebuildTheScreen) {
-    struct Mode {
-        const char* name;
-        rungame::Environment environment;
-        const char* pitchLine;
-    } modes[] = {
-        {"24-bit", {}, "Pitch is being returned by Lock() as 1920."},
-        {"16-bit", {{"ZAN_NO24", "1"}}, "Pitch is being returned by Lock() as 1280."},
-    };
-    for (const Mode& mode : modes) {
+    for (const rungame::DepthMode& mode : rungame::BothDepths()) {
         auto run = rungame::RunGame("wait 200\n"
                                     "move 300 200\n"
                                     "wait 100\n"

@@ -4,12 +4,12 @@
 
 #include "platform/backend.h"
 #include "platform/win32.h"
+#include "test_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace platform_test {
@@ -68,25 +68,6 @@ inline std::vector<MSG> RunScript(const std::string& script, int maxPolls = 2000
 }
 
 // A fresh, empty working directory for the test's life.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char buffer[4096];
-        old_ = getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
-        char name[] = "/tmp/zan-platform-XXXXXX";
-        dir_ = mkdtemp(name);
-        EXPECT_EQ(chdir(dir_.c_str()), 0);
-    }
-    ~ScratchDir() {
-        EXPECT_EQ(chdir(old_.c_str()), 0);
-        std::string command = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-    const std::string& path() const { return dir_; }
-
-private:
-    std::string old_;
-    std::string dir_;
-};
+using ScratchDir = TempDir;
 
 } // namespace platform_test

@@ -6,6 +6,7 @@
 #include "platform/dws.h"
 #include "platform/platform_test.h"
 #include "platform/win32.h"
+#include "test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,8 @@
 
 namespace sound_test {
 
-inline void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
+using testutil::PutU16;
+using testutil::PutU32;
 
 struct WaveShape {
     int rate = 22050;

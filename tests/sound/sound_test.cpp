@@ -1,32 +1,12 @@
 // DigSound and SoundSystem: the play record a sample carries, its three ways of taking bytes and
 // releasing them, and the sound system's slots, start and shut-down.
-#include "app/temp_dir.h"
 #include "engine/app/sound.h"
 #include "sound/sound_fixture.h"
+#include "test_helpers.h"
 
 using namespace sound_test;
 
 namespace {
-
-std::string Bytes(const std::vector<uint8_t>& v) {
-    return std::string(v.begin(), v.end());
-}
-
-// A pack file of the given entries.
-std::string PackBytes(const std::vector<std::vector<uint8_t>>& entries) {
-    std::vector<uint8_t> out;
-    PutU32(out, static_cast<uint32_t>(entries.size()));
-    uint32_t offset = 0;
-    for (const auto& e : entries) {
-        PutU32(out, offset);
-        offset += static_cast<uint32_t>(e.size());
-    }
-    PutU32(out, offset);
-    for (const auto& e : entries) {
-        out.insert(out.end(), e.begin(), e.end());
-    }
-    return Bytes(out);
-}
 
 class Samples : public SoundLibrary {
 protected:
@@ -34,8 +14,8 @@ protected:
         SoundLibrary::SetUp();
         shot = MakeWave({.left = 7000});
         step = MakeWave({.frames = 441, .left = -3000});
-        TempDir::Write("sounds.gpk", PackBytes({shot, step}));
-        TempDir::Write("shot.wav", Bytes(shot));
+        TempDir::Write("sounds.gpk", testutil::BuildPack({shot, step}));
+        TempDir::Write("shot.wav", testutil::AsString(shot));
         ASSERT_EQ(pack.Open("sounds.gpk"), 2);
     }
     void TearDown() override {

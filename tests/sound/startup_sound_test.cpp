@@ -1,7 +1,7 @@
 // Start-up brings the sound system up after the two sound packs, and shut-down takes it down
 // before closing them; a sample borrowed from a pack plays in between, as the tactical screen
 // plays its effects.
-#include "app/temp_dir.h"
+#include "test_helpers.h"
 #include "engine/app/game_main.h"
 #include "engine/app/screen_stack.h"
 #include "engine/app/sound.h"

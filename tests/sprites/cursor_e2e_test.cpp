@@ -33,15 +33,7 @@ void ExpectArrowAt(const rungame::Bmp& shot, int x, int y, const std::string& wh
 }
 
 TEST(CursorEndToEnd, ThePointerFollowsTheMouseAndScreenshotsShowItAtBothDepths) {
-    struct Mode {
-        const char* name;
-        rungame::Environment environment;
-        const char* pitchLine;
-    } modes[] = {
-        {"24-bit", {}, "Pitch is being returned by Lock() as 1920."},
-        {"16-bit", {{"ZAN_NO24", "1"}}, "Pitch is being returned by Lock() as 1280."},
-    };
-    for (const Mode& mode : modes) {
+    for (const rungame::DepthMode& mode : rungame::BothDepths()) {
         auto run = rungame::RunGame("wait 200\n"
                                     "move 200 150\n"
                                     "wait 100\n"

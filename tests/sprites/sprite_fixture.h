@@ -2,9 +2,9 @@
 // plain memory, a reference renderer, and the log of the current working directory.
 #pragma once
 
-#include "app/temp_dir.h"
 #include "engine/display/gef.h"
 #include "engine/display/graph_primitive.h"
+#include "test_helpers.h"
 
 #include <cstdint>
 #include <string>
@@ -41,11 +41,9 @@ inline Picture Patterned(int w, int h, int seed = 0) {
     return p;
 }
 
-inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-}
+using testutil::AsString;
+using testutil::BuildPack;
+using testutil::PutU32;
 
 // One run-length frame; runs never cross a row's end.
 inline std::vector<uint8_t> EncodeFrame(const Picture& p) {
@@ -124,26 +122,6 @@ inline std::vector<uint8_t> BuildGef(const std::vector<Picture>& pictures) {
         frames.push_back(EncodeFrame(p));
     }
     return BuildGef(pictures[0].width, pictures[0].height, frames);
-}
-
-// A pack of entries: u32 count, u32 offset[count + 1] from the data area, the entries.
-inline std::string BuildPack(const std::vector<std::vector<uint8_t>>& entries) {
-    std::vector<uint8_t> out;
-    PutU32(out, static_cast<uint32_t>(entries.size()));
-    uint32_t offset = 0;
-    for (const auto& e : entries) {
-        PutU32(out, offset);
-        offset += static_cast<uint32_t>(e.size());
-    }
-    PutU32(out, offset);
-    for (const auto& e : entries) {
-        out.insert(out.end(), e.begin(), e.end());
-    }
-    return std::string(out.begin(), out.end());
-}
-
-inline std::string AsString(const std::vector<uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
 }
 
 // A drawing surface over plain memory, at 1, 2 or 3 bytes per pixel.

@@ -9,6 +9,7 @@
 #include "engine/display/gsi.h"
 #include "platform/backend.h"
 #include "tools/movie_clips.h"
+#include "test_helpers.h"
 #include "tools/smacker_writer.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,13 @@ inline void EnterClipDirectory() {
     }
     done = true;
     setenv("ZAN_VIDEO", "headless", 1);
-    char pattern[] = "/tmp/zan-video-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    ASSERT_NE(dir, nullptr);
-    std::filesystem::create_directories(std::string(dir) + "/movies");
+    // Entered now, left and removed when the test program ends.
+    static TempDir dir;
+    std::filesystem::create_directories("movies");
     for (const movies::ClipSpec& spec : movies::Clips()) {
         std::filesystem::copy_file(std::string(ZAN_DATA_DIR) + "/movies/" + spec.fileName,
-                                   std::string(dir) + "/movies/" + spec.fileName);
+                                   std::string("movies/") + spec.fileName);
     }
-    ASSERT_EQ(chdir(dir), 0);
 }
 
 // The start-up the video screens need, once per test program: options and paths read from the
