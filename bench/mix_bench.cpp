@@ -15,34 +15,13 @@ namespace {
 
 const bool kHeadless = (setenv("ZAN_VIDEO", "headless", 0), true);
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 // A 16-bit mono WAVE of frames samples at rate, a sawtooth of the given period.
 std::vector<uint8_t> Wave(int rate, int frames, int period) {
-    std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
-    Put32(out, static_cast<uint32_t>(36 + frames * 2));
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, 1);
-    Put32(out, static_cast<uint32_t>(rate));
-    Put32(out, static_cast<uint32_t>(rate * 2));
-    Put16(out, 2);
-    Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, static_cast<uint32_t>(frames * 2));
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        Put16(out,
-              static_cast<uint16_t>(static_cast<int16_t>((i % period) * 4000 / period - 2000)));
+        samples[static_cast<size_t>(i)] = static_cast<int16_t>((i % period) * 4000 / period - 2000);
     }
-    return out;
+    return dws_layer::MakeWave(samples.data(), samples.size(), rate, 1);
 }
 
 dws_DPLAY Record(const std::vector<uint8_t>& wave, uint16_t count) {

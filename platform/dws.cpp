@@ -399,6 +399,36 @@ bool ParseWave(const uint8_t* bytes, size_t size, WaveInfo* info, const char** e
     return true;
 }
 
+std::vector<uint8_t> MakeWave(const int16_t* samples, size_t count, int rate, int channels) {
+    std::vector<uint8_t> out;
+    auto put16 = [&out](uint32_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto put32 = [&put16](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const uint32_t bytes = static_cast<uint32_t>(count * 2);
+    out.reserve(44 + bytes);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    put32(36 + bytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(16);
+    put16(1); // PCM
+    put16(static_cast<uint32_t>(channels));
+    put32(static_cast<uint32_t>(rate));
+    put32(static_cast<uint32_t>(rate * channels * 2));
+    put16(static_cast<uint32_t>(channels * 2));
+    put16(16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put32(bytes);
+    for (size_t i = 0; i < count; ++i) {
+        put16(static_cast<uint16_t>(samples[i]));
+    }
+    return out;
+}
+
 } // namespace dws_layer
 
 uint32_t dws_DetectHardWare(dws_DETECTRESULTS* results) {

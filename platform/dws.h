@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // ---- records ----------------------------------------------------------------------------------
 
@@ -102,6 +103,8 @@ struct WaveInfo {
 };
 // Checks a RIFF WAVE image of size bytes. False (and why in *error) for anything else.
 bool ParseWave(const uint8_t* bytes, size_t size, WaveInfo* info, const char** error);
+// A RIFF WAVE image of 16-bit PCM: count samples (interleaved when channels is 2) at rate Hz.
+std::vector<uint8_t> MakeWave(const int16_t* samples, size_t count, int rate, int channels);
 
 } // namespace dws_layer
 

@@ -137,38 +137,6 @@ struct Track {
     bool playing = false;
 };
 
-void AppendU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-}
-
-std::vector<uint8_t> MakeWave(const std::vector<int16_t>& samples, int rate, int channels) {
-    std::vector<uint8_t> out;
-    const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    AppendU32(out, 36 + bytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    AppendU32(out, 16);
-    out.push_back(1); // PCM
-    out.push_back(0);
-    out.push_back(static_cast<uint8_t>(channels));
-    out.push_back(0);
-    AppendU32(out, static_cast<uint32_t>(rate));
-    AppendU32(out, static_cast<uint32_t>(rate * channels * 2));
-    out.push_back(static_cast<uint8_t>(channels * 2));
-    out.push_back(0);
-    out.push_back(16);
-    out.push_back(0);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    AppendU32(out, bytes);
-    for (int16_t v : samples) {
-        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v)));
-        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
-    }
-    return out;
-}
-
 // Appends a decoded frame as interleaved 16-bit samples; other sample formats are skipped.
 void AppendSamples(const AVFrame* f, int channels, std::vector<int16_t>& out) {
     const int n = f->nb_samples;
@@ -269,7 +237,7 @@ std::vector<Track> DecodeTracks(const std::string& path, const uint32_t audioRat
         if (s.codec && !s.samples.empty() && s.rate > 0) {
             Track t;
             t.number = s.track;
-            t.wave = MakeWave(s.samples, s.rate, s.channels);
+            t.wave = dws_layer::MakeWave(s.samples.data(), s.samples.size(), s.rate, s.channels);
             tracks.push_back(std::move(t));
         }
         avcodec_free_context(&s.codec);
