@@ -25,12 +25,15 @@ void GGraphPrimitive::DrawText(const GFont* font, int x, int y, const char* text
     if (!font || !text)
         return;
     if (IsGdiFont(font)) {
-        SIZE size = Measure(this, font, text, static_cast<int>(std::strlen(text)));
-        if (align == 1) {
-            x -= size.cx;
-        } else if (align == 2) {
-            x -= size.cx / 2;
-            y -= size.cy / 2;
+        // Only an aligned text needs its size.
+        if (align == 1 || align == 2) {
+            SIZE size = Measure(this, font, text, static_cast<int>(std::strlen(text)));
+            if (align == 1) {
+                x -= size.cx;
+            } else {
+                x -= size.cx / 2;
+                y -= size.cy / 2;
+            }
         }
         surface.TextOut(&font->gdiFont, x, y, text, pen.red, pen.green, pen.blue);
         return;
