@@ -284,6 +284,10 @@ struct SmackState {
     // Destination.
     uint8_t* buffer = nullptr;
     uint32_t left = 0, top = 0, pitch = 0, destHeight = 0, layout = 0;
+    // The 16-bit colour of each palette entry in packedLayout; SmackBuffer8 while none is built.
+    // Built again only when the palette or the layout changes.
+    uint16_t packed[256] = {};
+    uint32_t packedLayout = SmackBuffer8;
     // Pacing: the time frame 0 was (or would have been) shown; unset until the first frame.
     bool started = false;
     uint32_t baseMs = 0;
@@ -365,10 +369,15 @@ bool DecodeNext(Smack* smack) {
                         f->data[0] + static_cast<ptrdiff_t>(y) * f->linesize[0], w);
         }
         const uint32_t* pal = reinterpret_cast<const uint32_t*>(f->data[1]);
+        uint8_t palette[768];
         for (int i = 0; i < 256; ++i) {
-            smack->Palette[i * 3] = static_cast<uint8_t>(pal[i] >> 16);
-            smack->Palette[i * 3 + 1] = static_cast<uint8_t>(pal[i] >> 8);
-            smack->Palette[i * 3 + 2] = static_cast<uint8_t>(pal[i]);
+            palette[i * 3] = static_cast<uint8_t>(pal[i] >> 16);
+            palette[i * 3 + 1] = static_cast<uint8_t>(pal[i] >> 8);
+            palette[i * 3 + 2] = static_cast<uint8_t>(pal[i]);
+        }
+        if (std::memcmp(palette, smack->Palette, sizeof(palette)) != 0) {
+            std::memcpy(smack->Palette, palette, sizeof(palette));
+            s->packedLayout = SmackBuffer8;
         }
         av_frame_unref(s->frame);
         return true;
@@ -462,12 +471,12 @@ uint32_t SmackDoFrame(Smack* smack) {
     }
     const uint32_t w = std::min(smack->Width, rowPixels - s->left);
     const uint32_t h = std::min(smack->Height, s->destHeight - s->top);
-    uint16_t packed[256];
-    if (bytesPerPixel == 2) {
+    if (bytesPerPixel == 2 && s->packedLayout != s->layout) {
         for (int i = 0; i < 256; ++i) {
-            packed[i] = Pack(s->layout, smack->Palette[i * 3], smack->Palette[i * 3 + 1],
-                             smack->Palette[i * 3 + 2]);
+            s->packed[i] = Pack(s->layout, smack->Palette[i * 3], smack->Palette[i * 3 + 1],
+                                smack->Palette[i * 3 + 2]);
         }
+        s->packedLayout = s->layout;
     }
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t* src = &s->picture[static_cast<size_t>(y) * smack->Width];
@@ -478,7 +487,7 @@ uint32_t SmackDoFrame(Smack* smack) {
         } else {
             uint16_t* out = reinterpret_cast<uint16_t*>(row);
             for (uint32_t x = 0; x < w; ++x) {
-                out[x] = packed[src[x]];
+                out[x] = s->packed[src[x]];
             }
         }
     }
