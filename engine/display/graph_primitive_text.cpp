@@ -71,8 +71,7 @@ void GGraphPrimitive::DrawTextClipped(const GFont* font, int x, int maxX, int y,
 
 void GGraphPrimitive::DrawTextBox(const GFont* font, const RECT& rect, const char* text,
                                   int align) {
-    if (IsGdiFont(font))
-        DrawTextWrapped(font, rect, text, align);
+    DrawTextWrapped(font, rect, text, align);
 }
 
 void GGraphPrimitive::DrawTextWrapped(const GFont* font, const RECT& rect, const char* text,
