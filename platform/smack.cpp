@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,11 @@ struct ClipHeader {
 };
 
 bool ReadHeader(const std::string& path, ClipHeader& header) {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    struct Closer {
+        void operator()(FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<FILE, Closer> owned(std::fopen(path.c_str(), "rb"));
+    FILE* file = owned.get();
     if (!file) {
         lastError = "the file does not open";
         return false;
@@ -51,12 +56,10 @@ bool ReadHeader(const std::string& path, ClipHeader& header) {
     std::fseek(file, 0, SEEK_SET);
     uint8_t h[104];
     if (length < 104 || std::fread(h, 1, 104, file) != 104) {
-        std::fclose(file);
         lastError = "not a Smacker file (too short)";
         return false;
     }
     if (std::memcmp(h, "SMK2", 4) != 0 && std::memcmp(h, "SMK4", 4) != 0) {
-        std::fclose(file);
         lastError = "not a Smacker file";
         return false;
     }
@@ -70,12 +73,10 @@ bool ReadHeader(const std::string& path, ClipHeader& header) {
         header.audioRates[i] = ReadU32(h + 72 + 4 * i) & 0xFFFFFF;
     }
     if (header.width == 0 || header.height == 0 || header.width > 8192 || header.height > 8192) {
-        std::fclose(file);
         lastError = "bad picture size";
         return false;
     }
     if (header.frames == 0 || header.frames > 0xFFFFFF) {
-        std::fclose(file);
         lastError = "bad frame count";
         return false;
     }
@@ -90,17 +91,14 @@ bool ReadHeader(const std::string& path, ClipHeader& header) {
     uint32_t entries = header.frames + ((flags & 1) ? 1 : 0);
     uint64_t tables = 104 + static_cast<uint64_t>(entries) * 5;
     if (tables + treeSize > static_cast<uint64_t>(length)) {
-        std::fclose(file);
         lastError = "truncated (frame tables)";
         return false;
     }
     std::vector<uint8_t> t(static_cast<size_t>(entries) * 5);
     if (std::fread(t.data(), 1, t.size(), file) != t.size()) {
-        std::fclose(file);
         lastError = "truncated (frame tables)";
         return false;
     }
-    std::fclose(file);
     uint64_t data = 0;
     for (uint32_t i = 0; i < entries; ++i) {
         data += ReadU32(&t[i * 4]) & ~3u;
