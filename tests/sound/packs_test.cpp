@@ -1,42 +1,31 @@
 // The stand-in sound packs: every entry the tactical screen and the soldiers play is a valid
 // sample, the shots differ by weapon, and a running step is shorter than a walking one.
+#include "test_helpers.h"
+#include "engine/display/gpk.h"
 #include "platform/dws.h"
-#include "run_game.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The entries of a built sound pack, read through the game's own pack reader.
 std::vector<std::string> Entries(const std::string& name) {
-    const std::string bytes = rungame::ReadTextFile(std::string(ZAN_DATA_DIR) + "/snd/" + name);
-    auto u32 = [&](size_t at) {
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) {
-            v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-        }
-        return v;
-    };
+    TempDir dir;
+    std::filesystem::copy_file(std::filesystem::path(ZAN_DATA_DIR) / "snd" / name, name);
+    GPK pack;
     std::vector<std::string> entries;
-    if (bytes.size() < 8) {
-        return entries;
-    }
-    const uint32_t count = u32(0);
-    const size_t base = 4 + 4 * (static_cast<size_t>(count) + 1);
-    if (base > bytes.size()) {
-        return entries;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t a = u32(4 + 4 * i), b = u32(8 + 4 * i);
-        if (a > b || base + b > bytes.size()) {
-            return {};
-        }
-        entries.push_back(bytes.substr(base + a, b - a));
+    const i32 count = pack.Open(name.c_str());
+    for (i32 i = 0; i < count; ++i) {
+        const u8* entry = nullptr;
+        const u32 size = pack.GetEntry(&entry, static_cast<u32>(i));
+        entries.emplace_back(reinterpret_cast<const char*>(entry), size);
     }
     return entries;
 }
