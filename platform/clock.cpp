@@ -99,14 +99,11 @@ void AdvanceClock(uint32_t ms) {
 }
 
 void WaitForRefresh() {
-    // Refreshes fall on the whole milliseconds ceil(k * 1000 / 60).
-    uint64_t now = NowMs64();
-    uint64_t k = now * 60 / 1000 + 1;
-    uint64_t next = (k * 1000 + 59) / 60;
-    while (next <= now) {
-        ++k;
-        next = (k * 1000 + 59) / 60;
-    }
+    // Refreshes fall on the whole milliseconds ceil(k * 1000 / 60); the first k past now gives
+    // k * 1000 / 60 > now, so its refresh is always later than now.
+    const uint64_t now = NowMs64();
+    const uint64_t k = now * 60 / 1000 + 1;
+    const uint64_t next = (k * 1000 + 59) / 60;
     if (IsHeadless()) {
         AdvanceClock(static_cast<uint32_t>(next - now));
         return;

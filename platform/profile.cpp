@@ -16,10 +16,10 @@ struct Line {
     std::string ending; // "\r\n", "\n" or "" (the last line of a file without a final line end)
 };
 
-std::vector<Line> ReadLines(const std::string& path, bool* exists) {
+// The file's lines; none when it cannot be read.
+std::vector<Line> ReadLines(const std::string& path) {
     std::vector<Line> lines;
     FILE* f = std::fopen(path.c_str(), "rb");
-    *exists = f != nullptr;
     if (f == nullptr) {
         return lines;
     }
@@ -63,17 +63,7 @@ std::string Trim(const std::string& s) {
 }
 
 bool SameName(const std::string& a, const char* b) {
-    std::string t = Trim(b);
-    if (a.size() != t.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(t[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return platform::detail::EqualNoCase(a, Trim(b));
 }
 
 // A line without the UTF-8 byte-order mark an editor may have put at the start of the file.
@@ -237,10 +227,9 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
         return 0;
     }
     std::string path = platform::MapPath(fileName);
-    bool exists = false;
     std::vector<Line> lines;
     if (!path.empty()) {
-        lines = ReadLines(path, &exists);
+        lines = ReadLines(path);
     }
     std::string name, k, v;
     if (section == nullptr) {
@@ -296,8 +285,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     if (path.empty()) {
         return FALSE;
     }
-    bool exists = false;
-    std::vector<Line> lines = ReadLines(path, &exists);
+    std::vector<Line> lines = ReadLines(path);
     int header, end;
     FindSection(lines, section, &header, &end);
     if (key == nullptr) {
