@@ -26,20 +26,6 @@ void Refuse(const char* windowsPath) {
     std::fprintf(stderr, "Refused path outside the working directory: %s\n", windowsPath);
 }
 
-bool EqualNoCase(const std::string& a, const char* b) {
-    size_t n = a.size();
-    if (std::strlen(b) != n) {
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -54,7 +40,8 @@ std::string FindNoCase(const std::string& dir, const std::string& component) {
     }
     std::string best;
     while (dirent* entry = ::readdir(d)) {
-        if (EqualNoCase(component, entry->d_name) && (best.empty() || best > entry->d_name)) {
+        if (detail::EqualNoCase(component, entry->d_name) &&
+            (best.empty() || best > entry->d_name)) {
             best = entry->d_name;
         }
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct HWND__ {
     std::string className;
@@ -61,6 +62,10 @@ int CharForKey(int vk, bool shift, bool ctrl, bool alt, bool caps);
 bool KeyForChar(uint8_t ch, int* vk, bool* shift);
 // A virtual key from its name ("ESCAPE", "VK_F1", "A", "27", "0x1B"); -1 when unknown.
 int VirtualKeyFromName(const std::string& name);
+// Names compared and folded as Windows does for file, section, key and class names: ASCII
+// letters of either case are the same.
+bool EqualNoCase(std::string_view a, std::string_view b);
+std::string ToLower(std::string text);
 // UTF-8 to code page 1252; bytes that are not valid UTF-8 are taken as 1252 already, characters
 // that 1252 lacks are dropped.
 std::string Utf8To1252(const std::string& text);

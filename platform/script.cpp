@@ -60,13 +60,6 @@ bool ParseInt(const std::string& word, long min, long max, long* out) {
     return true;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
 bool ParseLine(const std::string& raw, Command* command) {
     std::string line = raw;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
@@ -75,7 +68,7 @@ bool ParseLine(const std::string& raw, Command* command) {
     std::istringstream in(line);
     std::string verb;
     in >> verb;
-    verb = Lower(verb);
+    verb = detail::ToLower(verb);
     std::vector<std::string> words;
     for (std::string w; in >> w;) {
         words.push_back(w);
@@ -87,7 +80,7 @@ bool ParseLine(const std::string& raw, Command* command) {
         return true;
     }
     if (verb == "key" && words.size() == 2) {
-        std::string name = Lower(words[0]);
+        std::string name = detail::ToLower(words[0]);
         if (name == "rcontrol" || name == "rctrl") {
             command->vk = VK_CONTROL;
             command->extended = true;
@@ -97,7 +90,7 @@ bool ParseLine(const std::string& raw, Command* command) {
         } else {
             command->vk = detail::VirtualKeyFromName(words[0]);
         }
-        std::string how = Lower(words[1]);
+        std::string how = detail::ToLower(words[1]);
         if (command->vk < 0) {
             return false;
         }
@@ -139,7 +132,7 @@ bool ParseLine(const std::string& raw, Command* command) {
         return true;
     }
     if (verb == "focus" && words.size() == 1) {
-        std::string how = Lower(words[0]);
+        std::string how = detail::ToLower(words[0]);
         if (how == "out" || how == "in") {
             command->kind = how == "out" ? Kind::FocusOut : Kind::FocusIn;
             return true;

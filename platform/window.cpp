@@ -20,11 +20,7 @@ namespace platform {
 namespace {
 
 std::string Lower(const char* text) {
-    std::string out = text != nullptr ? text : "";
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
+    return detail::ToLower(text != nullptr ? text : "");
 }
 
 std::map<std::string, WNDCLASSA> classes; // by lower-case name
