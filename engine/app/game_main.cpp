@@ -32,6 +32,14 @@ void LogStep(const char* step) {
     WriteLogLine("eventlog.txt", step, 0);
 }
 
+// The end of the game, whether the screens ran out or the window was closed.
+void EndGame() {
+    ShutdownSystems();
+    ShowCursor(TRUE);
+    FreeGame();
+    mainWindow.ReleaseWindowDC();
+}
+
 } // namespace
 
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int) {
@@ -67,10 +75,7 @@ int GameMain() {
     LoadGameResources();
     RunScreens();
     LogStep("RunScreens finished");
-    ShutdownSystems();
-    ShowCursor(TRUE);
-    FreeGame();
-    mainWindow.ReleaseWindowDC();
+    EndGame();
     return 0;
 }
 
@@ -146,10 +151,7 @@ void FreeGame() {
 
 void CloseGame() {
     LogStep("Window closed - shutting down");
-    ShutdownSystems();
-    ShowCursor(TRUE);
-    FreeGame();
-    mainWindow.ReleaseWindowDC();
+    EndGame();
     platform::Shutdown();
     std::exit(0);
 }

@@ -14,6 +14,18 @@ char* NewBuffer(size_t length) {
     return buffer;
 }
 
+// A new buffer holding na bytes of a then nb bytes of b (zeros for a missing part).
+char* Joined(const char* a, u32 na, const char* b = nullptr, u32 nb = 0) {
+    char* buffer = NewBuffer(static_cast<size_t>(na) + nb);
+    if (a && na) {
+        std::memcpy(buffer, a, na);
+    }
+    if (b && nb) {
+        std::memcpy(buffer + na, b, nb);
+    }
+    return buffer;
+}
+
 const char* OrEmpty(const char* text) {
     return text ? text : "";
 }
@@ -27,17 +39,11 @@ String::String(unsigned n) : text(NewBuffer(n)), length(n) {}
 String::String(const char* source) {
     const char* s = OrEmpty(source);
     length = static_cast<u32>(std::strlen(s));
-    text = NewBuffer(length);
-    std::memcpy(text, s, length);
+    text = Joined(s, length);
 }
 
-String::String(const String& other) {
-    length = other.length;
-    text = NewBuffer(length);
-    if (other.text) {
-        std::memcpy(text, other.text, length);
-    }
-}
+String::String(const String& other)
+    : text(Joined(other.text, other.length)), length(other.length) {}
 
 String::~String() {
     Clear();
@@ -58,20 +64,14 @@ void String::Adopt(char* buffer, u32 newLength) {
 
 String& String::operator=(const String& other) {
     // The new buffer is filled before the old one goes, so s = s keeps its text.
-    char* buffer = NewBuffer(other.length);
-    if (other.text) {
-        std::memcpy(buffer, other.text, other.length);
-    }
-    Adopt(buffer, other.length);
+    Adopt(Joined(other.text, other.length), other.length);
     return *this;
 }
 
 String& String::operator=(const char* source) {
     const char* s = OrEmpty(source);
     const u32 n = static_cast<u32>(std::strlen(s));
-    char* buffer = NewBuffer(n);
-    std::memcpy(buffer, s, n);
-    Adopt(buffer, n);
+    Adopt(Joined(s, n), n);
     return *this;
 }
 
@@ -84,14 +84,7 @@ String& String::operator=(int n) {
 String& String::operator+=(const String& other) {
     const u32 add = other.text ? other.length : 0;
     const u32 keep = text ? length : 0;
-    char* buffer = NewBuffer(static_cast<size_t>(keep) + add);
-    if (keep) {
-        std::memcpy(buffer, text, keep);
-    }
-    if (add) {
-        std::memcpy(buffer + keep, other.text, add);
-    }
-    Adopt(buffer, keep + add);
+    Adopt(Joined(text, keep, other.text, add), keep + add);
     return *this;
 }
 
@@ -99,12 +92,7 @@ String& String::operator+=(const char* source) {
     const char* s = OrEmpty(source);
     const u32 add = static_cast<u32>(std::strlen(s));
     const u32 keep = text ? length : 0;
-    char* buffer = NewBuffer(static_cast<size_t>(keep) + add);
-    if (keep) {
-        std::memcpy(buffer, text, keep);
-    }
-    std::memcpy(buffer + keep, s, add);
-    Adopt(buffer, keep + add);
+    Adopt(Joined(text, keep, s, add), keep + add);
     return *this;
 }
 
@@ -122,11 +110,7 @@ i32 String::ToInt() const {
 void String::LoadResource(GPK& pack, int index) {
     const u8* entry = nullptr;
     const u32 size = index < 0 ? 0 : pack.GetEntry(&entry, static_cast<u32>(index));
-    char* buffer = NewBuffer(size);
-    if (size && entry) {
-        std::memcpy(buffer, entry, size);
-    }
-    Adopt(buffer, entry ? size : 0);
+    Adopt(Joined(reinterpret_cast<const char*>(entry), size), entry ? size : 0);
 }
 
 int String::Compare(const char* other) const {
