@@ -580,20 +580,34 @@ int SetBkMode(HDC dc, int mode) {
     return previous;
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF color) {
+namespace {
+// Sets one of a DC's two colours (an RGB value or a palette index), handing back the one it
+// replaces.
+COLORREF SetColour(HDC dc, COLORREF HDC__::*slot, COLORREF color) {
     if (!dc)
         return 0xFFFFFFFF;
-    COLORREF previous = dc->bkColor;
-    dc->bkColor = color & 0x01FFFFFF;
+    COLORREF previous = dc->*slot;
+    dc->*slot = color & 0x01FFFFFF;
     return previous;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF color) {
+// Sets one of a DC's two origins, handing back the one it replaces.
+BOOL SetOrigin(HDC dc, POINT HDC__::*origin, int x, int y, POINT* previous) {
     if (!dc)
-        return 0xFFFFFFFF;
-    COLORREF previous = dc->textColor;
-    dc->textColor = color & 0x01FFFFFF;
-    return previous;
+        return FALSE;
+    if (previous)
+        *previous = dc->*origin;
+    dc->*origin = POINT{x, y};
+    return TRUE;
+}
+} // namespace
+
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+    return SetColour(dc, &HDC__::bkColor, color);
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+    return SetColour(dc, &HDC__::textColor, color);
 }
 
 int SaveDC(HDC dc) {
@@ -625,18 +639,6 @@ BOOL RestoreDC(HDC dc, int saved) {
     dc->windowOrg = state.windowOrg;
     return TRUE;
 }
-
-namespace {
-// Sets one of a DC's two origins, handing back the one it replaces.
-BOOL SetOrigin(HDC dc, POINT HDC__::*origin, int x, int y, POINT* previous) {
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->*origin;
-    dc->*origin = POINT{x, y};
-    return TRUE;
-}
-} // namespace
 
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
     return SetOrigin(dc, &HDC__::viewportOrg, x, y, previous);
