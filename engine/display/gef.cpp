@@ -2,6 +2,7 @@
 
 #include "engine/app/log.h"
 #include "engine/display/gpk.h"
+#include "engine/display/gsi.h"
 #include "platform/win32.h"
 
 #include <cstdio>
@@ -34,6 +35,8 @@ void Gef::Free() {
     frameData = nullptr;
     palette = nullptr;
     size = 0;
+    colours16.clear();
+    colours24.clear();
 }
 
 long Gef::MeasureFrame(const u8* frame, size_t available, u32 width, u32 height) {
@@ -109,11 +112,43 @@ void Gef::Adopt(u8* newBuffer, u32 newSize, bool withPalette) {
     offsets = reinterpret_cast<u32*>(buffer + sizeof(GefHeader));
     frameData = reinterpret_cast<u8*>(offsets + Header()->frameCount);
     palette = withPalette ? buffer + size - kGefPaletteSize : nullptr;
+    colours16.clear();
+    colours24.clear();
+}
+
+const u16* Gef::GetColours16(u32 code) const {
+    if (!palette) {
+        return nullptr;
+    }
+    if (colours16.empty() || colours16Code != code) {
+        colours16.resize(256);
+        colours16Code = code;
+        for (int i = 0; i < 256; ++i) {
+            const u8* t = palette + 3 * i; // blue, green, red
+            colours16[i] = PackRgb16Code(code, t[2], t[1], t[0]);
+        }
+    }
+    return colours16.data();
+}
+
+const u32* Gef::GetColours24() const {
+    if (!palette) {
+        return nullptr;
+    }
+    if (colours24.empty()) {
+        colours24.resize(256);
+        for (int i = 0; i < 256; ++i) {
+            const u8* t = palette + 3 * i;
+            colours24[i] = static_cast<u32>(t[0]) | (static_cast<u32>(t[1]) << 8) |
+                           (static_cast<u32>(t[2]) << 16);
+        }
+    }
+    return colours24.data();
 }
 
 int Gef::AdoptChecked(const u8* bytes, size_t count, const char* origin) {
     const char* reason = "";
-    if (!bytes || count > 0xFFFFFFFFu || !Validate(bytes, count, &reason)) {
+    if (count > 0xFFFFFFFFu || !Validate(bytes, count, &reason)) {
         LogError(std::string("Refused image ") + origin + ": " + reason + ".");
         return -1;
     }
@@ -212,10 +247,5 @@ void Gef::GetSingleFrame(const Gef& source, u32 index) {
     const u32 zero = 0;
     std::memcpy(copy + sizeof header, &zero, 4);
     std::memcpy(copy + sizeof header + 4, frame, bytes);
-    delete[] buffer;
-    buffer = copy;
-    size = bytes;
-    offsets = reinterpret_cast<u32*>(buffer + sizeof(GefHeader));
-    frameData = buffer + sizeof(GefHeader) + 4;
-    palette = nullptr;
+    Adopt(copy, bytes, false);
 }

@@ -65,6 +65,11 @@ public:
     u32* GetFrameOffsets() const { return offsets; }
     u8* GetFrameData() const { return frameData; }
     u8* GetPalette() const { return palette; }
+    // The palette packed for drawing, built on first use and kept until the image changes (null
+    // without a palette): as 16-bit pixels of a display layout code, or as blue, green, red in the
+    // low three bytes of a word.
+    const u16* GetColours16(u32 code) const;
+    const u32* GetColours24() const;
 
     // Frees the image; the object stays usable.
     void Free();
@@ -88,4 +93,8 @@ private:
     void Adopt(u8* newBuffer, u32 newSize, bool withPalette);
     // Checks bytes and, when they pass, adopts a copy; the log names where they came from.
     int AdoptChecked(const u8* bytes, size_t count, const char* origin);
+
+    mutable std::vector<u16> colours16; // empty until packed
+    mutable u32 colours16Code = 0;
+    mutable std::vector<u32> colours24;
 };

@@ -69,7 +69,7 @@ struct Writer8 {
 
 struct Writer16 {
     static constexpr int kBytes = 2;
-    u16 colours[256];
+    const u16* colours;
     void Literal(u8* d, const u8* s, u32 n) const {
         for (u32 i = 0; i < n; ++i) {
             std::memcpy(d + 2 * i, &colours[s[i]], 2);
@@ -92,7 +92,7 @@ struct Writer16 {
 // is written as four bytes, the fourth overwritten by the next pixel.
 struct Writer24 {
     static constexpr int kBytes = 3;
-    u32 colours[256];
+    const u32* colours;
     void Literal(u8* d, const u8* s, u32 n) const {
         if (n == 0) {
             return;
@@ -234,16 +234,11 @@ Sprite::Sprite(const Gef* gef, GGraphPrimitive* target) {
     frame = 0;
 }
 
-Sprite::~Sprite() {
-    clip = nullptr;
-    data = nullptr;
-    offsets = nullptr;
-    frameData = nullptr;
-    palette = nullptr;
-}
+Sprite::~Sprite() = default;
 
 void Sprite::SetImage(const Gef* gef) {
     if (!gef || !gef->GetData()) {
+        image = nullptr;
         data = nullptr;
         offsets = nullptr;
         frameData = nullptr;
@@ -253,6 +248,7 @@ void Sprite::SetImage(const Gef* gef) {
         width = height = 0;
         return;
     }
+    image = gef;
     data = gef->GetData();
     offsets = gef->GetFrameOffsets();
     frameData = gef->GetFrameData();
@@ -336,7 +332,7 @@ void Sprite::DrawWithin(const RECT* rectangle) {
         return;
     }
     const i32 bytes = surface->BytesPerPixel();
-    if (bytes < 1 || bytes > 3 || (bytes > 1 && !palette)) {
+    if (bytes < 1 || bytes > 3 || (bytes > 1 && (!palette || !image))) {
         return;
     }
     RECT vis{0, 0, surface->width - 1, surface->height - 1};
@@ -356,24 +352,12 @@ void Sprite::DrawWithin(const RECT* rectangle) {
     if (bytes == 1) {
         Blit(Writer8{}, *this, src, vis);
     } else if (bytes == 2) {
-        // The 16-bit colours of the image's palette, packed once per draw by the display's
-        // pixel layout.
-        Writer16 w;
+        // The image's palette packed by the display's pixel layout.
         const GSISurface& target = surface->surface;
         const u32 code = target.display ? target.display->PixelFormatCode : 0;
-        for (int i = 0; i < 256; ++i) {
-            const u8* t = palette + 3 * i; // blue, green, red
-            w.colours[i] = PackRgb16Code(code, t[2], t[1], t[0]);
-        }
-        Blit(w, *this, src, vis);
+        Blit(Writer16{image->GetColours16(code)}, *this, src, vis);
     } else {
-        Writer24 w;
-        for (int i = 0; i < 256; ++i) {
-            const u8* t = palette + 3 * i;
-            w.colours[i] = static_cast<u32>(t[0]) | (static_cast<u32>(t[1]) << 8) |
-                           (static_cast<u32>(t[2]) << 16);
-        }
-        Blit(w, *this, src, vis);
+        Blit(Writer24{image->GetColours24()}, *this, src, vis);
     }
 }
 

@@ -28,7 +28,8 @@ public:
     virtual void Draw();
     virtual void Draw24();
 
-    // The four pointers, the frame count, position and size from the image (null: no image).
+    // The image, its four pointers, the frame count, position and size from the image (null: no
+    // image).
     void SetImage(const Gef* gef);
     // Stores the surface and picks the clipped blitter of its depth.
     void SetSurface(GGraphPrimitive* surface);
@@ -62,6 +63,7 @@ public:
     // Draws within the given rectangle (null: the surface alone) in the surface's depth.
     void DrawWithin(const RECT* rectangle);
 
+    const Gef* image = nullptr; // the image the pointers below are from; it packs its colours
     u8* data = nullptr;
     u32* offsets = nullptr;
     u8* frameData = nullptr;

@@ -115,6 +115,60 @@ TEST(SpriteBlit, SixteenBitsPackEachColourByTheDisplaysLayout) {
     }
 }
 
+// The packed colours are kept between draws: a sprite drawn again after the display's layout
+// changed, or after its image was loaded again with other colours, shows the new colours.
+TEST(SpriteBlit, RedrawsFollowANewLayoutAndANewImage) {
+    TempDir dir;
+    Picture picture(3, 1);
+    picture.At(0, 0) = 5;
+    picture.At(1, 0) = 77;
+    picture.At(2, 0) = 255;
+    std::vector<uint8_t> recoloured = BuildGef({picture});
+    for (size_t i = recoloured.size() - 768; i < recoloured.size(); ++i) {
+        recoloured[i] ^= 0x5A;
+    }
+    TempDir::Write("recoloured.gef", AsString(recoloured));
+    const uint8_t* other = recoloured.data() + recoloured.size() - 768;
+    const std::vector<uint8_t> test = TestPalette();
+
+    Scene scene(picture, 2);
+    GSI gsi;
+    scene.surface.g.surface.display = &gsi;
+    for (uint32_t code : {0u, 1u, 0u, 2u}) {
+        gsi.PixelFormatCode = code;
+        scene.sprite.Draw();
+        for (int x = 0; x < 3; ++x) {
+            const int v = picture.At(x, 0);
+            uint16_t got;
+            std::memcpy(&got, &scene.surface.memory[2 * x], 2);
+            EXPECT_EQ(got, PackRgb16Code(code, test[3 * v + 2], test[3 * v + 1], test[3 * v]))
+                << "code " << code << " index " << v;
+        }
+    }
+    ASSERT_EQ(scene.gef.Load("recoloured.gef"), 0);
+    scene.sprite.SetImage(&scene.gef);
+    scene.sprite.Draw();
+    for (int x = 0; x < 3; ++x) {
+        const int v = picture.At(x, 0);
+        uint16_t got;
+        std::memcpy(&got, &scene.surface.memory[2 * x], 2);
+        EXPECT_EQ(got, PackRgb16Code(2, other[3 * v + 2], other[3 * v + 1], other[3 * v]))
+            << "reloaded, index " << v;
+    }
+    scene.surface.g.surface.display = nullptr;
+
+    Scene deep(picture, 3);
+    deep.sprite.Draw();
+    ASSERT_EQ(deep.gef.Load("recoloured.gef"), 0);
+    deep.sprite.SetImage(&deep.gef);
+    deep.sprite.Draw();
+    for (int x = 0; x < 3; ++x) {
+        const int v = picture.At(x, 0);
+        EXPECT_EQ(std::memcmp(&deep.surface.memory[3 * x], other + 3 * v, 3), 0)
+            << "reloaded at 24 bits, index " << v;
+    }
+}
+
 TEST(SpriteBlit, DrawsNothingWithoutSomethingToDraw) {
     TempDir dir;
     const Picture picture = Patterned(6, 5);
