@@ -89,7 +89,7 @@ private:
 class AnimationGroup {
 public:
     AnimationGroup() = default;
-    ~AnimationGroup() { frames.Free(); }
+    ~AnimationGroup() = default;
     AnimationGroup(const AnimationGroup&) = delete;
     AnimationGroup& operator=(const AnimationGroup&) = delete;
 

@@ -175,29 +175,38 @@ template <class RowFill> void WriteBmp24(GGraphPrimitive& s, const char* path, R
     }
 }
 
-// Widens the channel of a 16-bit pixel under mask to 8 bits, repeating its top bits below.
-u8 Widen(u32 value, u32 mask) {
-    if (!mask) {
-        return 0;
+// One channel of a 16-bit layout: where its bits lie, found once for a whole picture.
+struct Channel {
+    explicit Channel(u32 channelMask) : mask(channelMask) {
+        if (!mask) {
+            return;
+        }
+        while (!((mask >> shift) & 1)) {
+            ++shift;
+        }
+        while ((mask >> (shift + bits)) & 1) {
+            ++bits;
+        }
     }
+    // The channel of a pixel widened to 8 bits, its top bits repeated below.
+    u8 Widen(u32 value) const {
+        if (!mask) {
+            return 0;
+        }
+        const u32 c = (value & mask) >> shift;
+        if (bits >= 8) {
+            return static_cast<u8>(c >> (bits - 8));
+        }
+        u32 wide = c << (8 - bits);
+        if (2 * bits >= 8) {
+            wide |= c >> (2 * bits - 8);
+        }
+        return static_cast<u8>(wide);
+    }
+    u32 mask;
     int shift = 0;
-    while (!((mask >> shift) & 1)) {
-        ++shift;
-    }
     int bits = 0;
-    while ((mask >> (shift + bits)) & 1) {
-        ++bits;
-    }
-    const u32 c = (value & mask) >> shift;
-    if (bits >= 8) {
-        return static_cast<u8>(c >> (bits - 8));
-    }
-    u32 wide = c << (8 - bits);
-    if (2 * bits >= 8) {
-        wide |= c >> (2 * bits - 8);
-    }
-    return static_cast<u8>(wide);
-}
+};
 
 } // namespace
 
@@ -363,12 +372,13 @@ void GGraphPrimitive::SaveBmp16(const char* path) {
     u32 red = 0, green = 0, blue = 0;
     MasksOfPixelFormatCode(surface.display ? surface.display->PixelFormatCode : 0, &red, &green,
                            &blue);
+    const Channel r(red), g(green), b(blue);
     WriteBmp24(*this, path, [&](u32 y, u8* out) {
         const u16* s = reinterpret_cast<const u16*>(pixels) + static_cast<size_t>(y) * width;
         for (i32 x = 0; x < width; ++x, out += 3) {
-            out[0] = Widen(s[x], blue);
-            out[1] = Widen(s[x], green);
-            out[2] = Widen(s[x], red);
+            out[0] = b.Widen(s[x]);
+            out[1] = g.Widen(s[x]);
+            out[2] = r.Widen(s[x]);
         }
     });
 }
