@@ -1,25 +1,11 @@
 // Path mapping, file handles with the no-sharing rule, file mappings, copying and deleting.
 #include "platform_test.h"
 
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 using platform_test::ScratchDir;
 
 namespace {
-
-void WriteFile(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary);
-    out << data;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 HANDLE OpenRead(const char* path, DWORD share) {
     return CreateFileA(path, GENERIC_READ, share, nullptr, OPEN_EXISTING,
@@ -31,8 +17,8 @@ TEST(MapPath, FindsAnyCaseKeepsNewNamesAndRefusesPathsOutside) {
     mkdir("Text", 0755);
     mkdir("save", 0755);
     mkdir("save/game", 0755);
-    WriteFile("Text/Hint.trc", "x");
-    WriteFile("game.ini", "");
+    TempDir::Write("Text/Hint.trc", "x");
+    TempDir::Write("game.ini", "");
     const std::pair<const char*, const char*> cases[] = {
         {".\\game.ini", "game.ini"},
         {"GAME.INI", "game.ini"},
@@ -62,7 +48,7 @@ TEST(MapPath, FindsAnyCaseKeepsNewNamesAndRefusesPathsOutside) {
 
 TEST(CreateFile, HeldWithoutSharingCannotBeOpenedAgainUntilClosed) {
     ScratchDir dir;
-    WriteFile("pack.gpk", "data");
+    TempDir::Write("pack.gpk", "data");
     HANDLE first = OpenRead("PACK.GPK", 0);
     ASSERT_NE(first, INVALID_HANDLE_VALUE);
     EXPECT_EQ(OpenRead("pack.gpk", 0), INVALID_HANDLE_VALUE);
@@ -80,7 +66,7 @@ TEST(CreateFile, HeldWithoutSharingCannotBeOpenedAgainUntilClosed) {
     EXPECT_EQ(CreateFileA("pack.gpk", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr),
               INVALID_HANDLE_VALUE);
-    EXPECT_EQ(ReadFile("pack.gpk"), "data"); // the refused CREATE_ALWAYS truncated nothing
+    EXPECT_EQ(TempDir::Read("pack.gpk"), "data"); // the refused CREATE_ALWAYS truncated nothing
     CloseHandle(shared1);
     CloseHandle(shared2);
     EXPECT_EQ(OpenRead("missing.gpk", 0), INVALID_HANDLE_VALUE);
@@ -102,17 +88,17 @@ TEST(CreateFile, CreationModes) {
     EXPECT_FALSE(create(TRUNCATE_EXISTING));
     EXPECT_TRUE(create(CREATE_NEW));
     EXPECT_FALSE(create(CREATE_NEW));
-    WriteFile("f.dat", "abc");
+    TempDir::Write("f.dat", "abc");
     EXPECT_TRUE(create(OPEN_ALWAYS));
-    EXPECT_EQ(ReadFile("f.dat"), "abc");
+    EXPECT_EQ(TempDir::Read("f.dat"), "abc");
     EXPECT_TRUE(create(CREATE_ALWAYS));
-    EXPECT_EQ(ReadFile("f.dat"), "");
+    EXPECT_EQ(TempDir::Read("f.dat"), "");
 }
 
 TEST(FileMapping, ViewShowsTheFileAndKeepsItOpenUntilUnmapped) {
     ScratchDir dir;
     const std::string data("\x03\x00\x00\x00packdata", 12);
-    WriteFile("cursors.gpk", data);
+    TempDir::Write("cursors.gpk", data);
     HANDLE file = OpenRead("Cursors.gpk", 0);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD high = 7;
@@ -135,7 +121,7 @@ TEST(FileMapping, ViewShowsTheFileAndKeepsItOpenUntilUnmapped) {
     EXPECT_NE(again, INVALID_HANDLE_VALUE);
 
     // An empty file cannot be mapped.
-    WriteFile("empty.gpk", "");
+    TempDir::Write("empty.gpk", "");
     HANDLE empty = OpenRead("empty.gpk", 0);
     EXPECT_EQ(CreateFileMappingA(empty, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
     CloseHandle(empty);
@@ -145,14 +131,14 @@ TEST(FileMapping, ViewShowsTheFileAndKeepsItOpenUntilUnmapped) {
 TEST(CopyAndDelete, CopyOverwritesUnlessToldNotToAndDeleteFindsAnyCase) {
     ScratchDir dir;
     mkdir("save", 0755);
-    WriteFile("save/Campaign.sav", "new");
-    WriteFile("save/old.sav", "old");
+    TempDir::Write("save/Campaign.sav", "new");
+    TempDir::Write("save/old.sav", "old");
     EXPECT_FALSE(CopyFileA("save\\campaign.sav", "save\\old.sav", TRUE));
-    EXPECT_EQ(ReadFile("save/old.sav"), "old");
+    EXPECT_EQ(TempDir::Read("save/old.sav"), "old");
     EXPECT_TRUE(CopyFileA("save\\campaign.sav", "save\\OLD.SAV", FALSE));
-    EXPECT_EQ(ReadFile("save/old.sav"), "new");
+    EXPECT_EQ(TempDir::Read("save/old.sav"), "new");
     EXPECT_TRUE(CopyFileA("save\\campaign.sav", "save\\fresh.sav", TRUE));
-    EXPECT_EQ(ReadFile("save/fresh.sav"), "new");
+    EXPECT_EQ(TempDir::Read("save/fresh.sav"), "new");
     EXPECT_FALSE(CopyFileA("save\\missing.sav", "save\\x.sav", FALSE));
     EXPECT_FALSE(CopyFileA("save\\campaign.sav", "nodir\\x.sav", FALSE));
 
@@ -172,7 +158,7 @@ TEST(Runtime, FopenAndRemoveMapThePath) {
     ASSERT_NE(f, nullptr);
     std::fputs("hello", f);
     std::fclose(f);
-    EXPECT_EQ(ReadFile("Text/Note.txt"), "hello");
+    EXPECT_EQ(TempDir::Read("Text/Note.txt"), "hello");
     EXPECT_EQ(crt::fopen("C:\\Text\\Note.txt", "rb"), nullptr);
     EXPECT_EQ(crt::remove("TEXT\\NOTE.TXT"), 0);
     EXPECT_EQ(crt::fopen("text\\note.txt", "rb"), nullptr);

@@ -11,11 +11,6 @@ using platform_test::ScratchDir;
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary);
-    out << data;
-}
-
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -41,7 +36,7 @@ const char* const kGameIni = "; written by the installer\r\n"
 
 TEST(Profile, ReadsStringsWithDefaultsAndTruncation) {
     ScratchDir dir;
-    WriteFile("game.ini", kGameIni);
+    TempDir::Write("game.ini", kGameIni);
     struct Case {
         const char* section;
         const char* key;
@@ -78,7 +73,7 @@ TEST(Profile, ReadsStringsWithDefaultsAndTruncation) {
 
 TEST(Profile, ReadsTheLeadingInteger) {
     ScratchDir dir;
-    WriteFile("game.ini", kGameIni);
+    TempDir::Write("game.ini", kGameIni);
     const std::pair<const char*, UINT> cases[] = {
         {"soundFXVolume", 80u}, {"SOUNDFXVOLUME", 80u}, {"Difficulty", static_cast<UINT>(-1)},
         {"Hex", 31u},           {"Mixed", 12u},         {"Name", 0u},
@@ -127,7 +122,7 @@ TEST(Profile, WritesChangeOnlyTheirLine) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         if (c.before) {
-            WriteFile("net.ini", *c.before);
+            TempDir::Write("net.ini", *c.before);
         }
         EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, ".\\net.ini"));
         EXPECT_EQ(ReadFile("net.ini"), c.after);
