@@ -6,6 +6,7 @@
 // to Liberation Sans Narrow Bold. Glyphs are rendered without anti-aliasing, so that 8-bit targets
 // get exact palette colours; text is code page 1252.
 #include "platform/gdi.h"
+#include "platform/internal.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -137,20 +137,13 @@ FaceFile* LoadFace(const char* fileName) {
     return file;
 }
 
-bool EqualsNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) !=
-            std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
 Family FamilyOfFace(const char* name) {
-    if (EqualsNoCase(name, "Courier New") || EqualsNoCase(name, "Courier"))
+    using platform::detail::EqualNoCase;
+    if (EqualNoCase(name, "Courier New") || EqualNoCase(name, "Courier"))
         return Mono;
-    if (EqualsNoCase(name, "Times New Roman") || EqualsNoCase(name, "Times"))
+    if (EqualNoCase(name, "Times New Roman") || EqualNoCase(name, "Times"))
         return Serif;
-    if (EqualsNoCase(name, "Stensil"))
+    if (EqualNoCase(name, "Stensil"))
         return Narrow;
     // "Arial", "System" and any face that is not installed.
     return Sans;
