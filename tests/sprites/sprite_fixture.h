@@ -45,7 +45,9 @@ using testutil::AsString;
 using testutil::BuildPack;
 using testutil::PutU32;
 
-// One run-length frame; runs never cross a row's end.
+// One run-length frame; runs never cross a row's end. Written apart from the data builder's
+// encoder on purpose: it also writes literal runs holding index 0 (the builder never does), and
+// the readers are checked against a writer of their own.
 inline std::vector<uint8_t> EncodeFrame(const Picture& p) {
     std::vector<uint8_t> out;
     for (int y = 0; y < p.height; ++y) {
