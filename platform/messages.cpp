@@ -30,6 +30,13 @@ struct KeyState {
 KeyState arrivedKeys;
 KeyState takenKeys;
 
+// Every key up; Caps Lock stays as it was.
+void ReleaseKeys(KeyState& keys) {
+    const bool caps = keys.caps;
+    keys = KeyState{};
+    keys.caps = caps;
+}
+
 // The pointer, read by posting threads too.
 std::atomic<int32_t> mouseX{0};
 std::atomic<int32_t> mouseY{0};
@@ -175,12 +182,8 @@ void FocusEvent(bool gained) {
     if (!gained) {
         // Keys released while another window has the keyboard never reach us: forget them, so
         // no modifier stays held when the focus comes back.
-        bool caps = arrivedKeys.caps;
-        arrivedKeys = KeyState{};
-        arrivedKeys.caps = caps;
-        caps = takenKeys.caps;
-        takenKeys = KeyState{};
-        takenKeys.caps = caps;
+        ReleaseKeys(arrivedKeys);
+        ReleaseKeys(takenKeys);
         leftDown = rightDown = false;
     }
     Enqueue(MakeMsg(MainWindow(), gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0), false);

@@ -63,8 +63,6 @@ void RunMainMenu() {
             screen->Lock();
             screen->SetClearColor(0, 0, 0);
             screen->Clear();
-            screen->Unlock();
-            screen->Lock();
             if (mouseCursor) {
                 mouseCursor->Draw();
             }
