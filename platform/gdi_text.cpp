@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -360,30 +361,13 @@ struct Ink {
     BYTE b[3] = {0, 0, 0};
 };
 
-int MaskBits(DWORD mask) {
-    int n = 0;
-    for (; mask; mask >>= 1)
-        n += mask & 1;
-    return n;
-}
-
-int MaskShift(DWORD mask) {
-    if (!mask)
-        return 0;
-    int n = 0;
-    while (!(mask & 1)) {
-        mask >>= 1;
-        ++n;
-    }
-    return n;
-}
-
+// The top bits of an 8-bit channel, placed in the mask's bits.
 DWORD PackChannel(BYTE value, DWORD mask) {
-    int bits = MaskBits(mask);
+    int bits = std::popcount(mask);
     if (bits == 0)
         return 0;
     DWORD v = bits >= 8 ? value : static_cast<DWORD>(value) >> (8 - bits);
-    return (v << MaskShift(mask)) & mask;
+    return (v << std::countr_zero(mask)) & mask;
 }
 
 BYTE NearestEntry(const PALETTEENTRY* palette, COLORREF color) {
