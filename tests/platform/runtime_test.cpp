@@ -2,9 +2,6 @@
 #include "platform/gdi.h"
 #include "platform_test.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 TEST(Generator, ReproducesTheWindowsRuntime) {
@@ -81,10 +78,7 @@ TEST(VirtualClock, CalendarStartsAtAFixedDate) {
 TEST(Snap, WritesBlack640x480BeforeAnyPictureThenTheLastPicture) {
     platform_test::ScratchDir dir;
     platform_test::RunScript("snap first.bmp\n");
-    std::ifstream in("first.bmp", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string bmp = s.str();
+    std::string bmp = TempDir::Read("first.bmp");
     ASSERT_EQ(bmp.size(), 54u + 640 * 480 * 3);
     auto u32 = [&bmp](size_t at) {
         return static_cast<uint32_t>(
@@ -103,10 +97,7 @@ TEST(Snap, WritesBlack640x480BeforeAnyPictureThenTheLastPicture) {
     const uint8_t pixels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
     platform::PresentPicture(pixels, 3, 2);
     platform_test::RunScript("snap small.bmp\n");
-    std::ifstream small("small.bmp", std::ios::binary);
-    std::stringstream t;
-    t << small.rdbuf();
-    std::string data = t.str();
+    std::string data = TempDir::Read("small.bmp");
     ASSERT_EQ(data.size(), 54u + 2 * 12);
     EXPECT_EQ(data.substr(54), std::string("\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\0\0\0"
                                            "\x01\x02\x03\x04\x05\x06\x07\x08\x09\0\0\0",
