@@ -7,11 +7,6 @@ GFont fonts[kFontFamilies][kFontSizes][kFontStyles];
 const char* const kFontFaces[kFontFamilies] = {"Courier New", "Times New Roman", "Arial",
                                                "Stensil"};
 
-GFont::~GFont() {
-    glyphs.Free();
-    gdiFont.Release();
-}
-
 void GFont::CreateGdiFont(GSI* display, const char* face, int width, int height, u32 attributes) {
     kind = Gdi;
     if (display)

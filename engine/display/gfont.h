@@ -11,7 +11,6 @@ public:
     enum Kind : u8 { None = 0, Bitmap = 1, Gdi = 2 };
 
     GFont() = default;
-    ~GFont();
     GFont(const GFont&) = delete;
     GFont& operator=(const GFont&) = delete;
 
