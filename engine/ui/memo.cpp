@@ -6,10 +6,7 @@
 
 GMemo::GMemo() = default;
 
-GMemo::~GMemo() {
-    pageStarts.assign(1, 0);
-    pageCount = 1;
-}
+GMemo::~GMemo() = default;
 
 void GMemo::SetFont(GFont* newFont) {
     GLabel::SetFont(newFont);
