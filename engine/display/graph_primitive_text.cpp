@@ -78,9 +78,10 @@ void GGraphPrimitive::DrawTextWrapped(const GFont* font, const RECT& rect, const
                                       int align) {
     if (!IsGdiFont(font) || !text)
         return;
-    // A font that measures no height would place every line at the top: nothing is shown.
-    SIZE lineSize = Measure(this, font, "W", 1);
-    if (lineSize.cy <= 0)
+    // An empty line is as high as "W". A font that measures no height would place every line at
+    // the top: nothing is shown.
+    const SIZE emptyLine = Measure(this, font, "W", 1);
+    if (emptyLine.cy <= 0)
         return;
     const int boxWidth = rect.right - rect.left;
     static WrappedLine line; // the word wrap is not re-entered
@@ -96,11 +97,10 @@ void GGraphPrimitive::DrawTextWrapped(const GFont* font, const RECT& rect, const
             x = rect.left + (boxWidth - line.width) / 2;
         if (line.length > 0) {
             DrawText(font, x, y, line.text, 0);
-            lineSize = line.size;
+            y += line.size.cy;
         } else {
-            lineSize = Measure(this, font, "W", 1);
+            y += emptyLine.cy;
         }
-        y += lineSize.cy;
     }
 }
 
