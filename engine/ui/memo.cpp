@@ -56,6 +56,7 @@ void GMemo::Paginate() {
     const char* p = start;
     i32 width = right - left;
     i32 y = top;
+    const i32 emptyLine = UiLineHeight(font);
     WrappedLine line;
     while (*p != 0 && *p != 12) {
         const char* lineStart = p;
@@ -65,7 +66,7 @@ void GMemo::Paginate() {
             break; // a line that does not move the text on would never end
         }
         if (y < bottom - line.size.cy) {
-            y += line.length == 0 ? UiLineHeight(font) : line.size.cy;
+            y += line.length == 0 ? emptyLine : line.size.cy;
             lastLineBottom = static_cast<i16>(y);
         } else {
             // The line that did not fit stays the last of this page; the next page starts after
