@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -526,29 +527,13 @@ void Surface::Present() {
 }
 
 // ---- conversion ---------------------------------------------------------------------------------
-int LowestBit(DWORD mask) {
-    int shift = 0;
-    while (shift < 32 && (mask & (1u << shift)) == 0) {
-        ++shift;
-    }
-    return shift;
-}
-
-int BitCount(DWORD mask) {
-    int n = 0;
-    for (; mask != 0; mask &= mask - 1) {
-        ++n;
-    }
-    return n;
-}
-
 // A channel of a 16-bit pixel widened to 8 bits by repeating its top bits.
 uint8_t Widen(uint32_t pixel, DWORD mask) {
-    const int bits = BitCount(mask);
+    const int bits = std::popcount(mask);
     if (bits == 0) {
         return 0;
     }
-    uint32_t v = (pixel & mask) >> LowestBit(mask);
+    uint32_t v = (pixel & mask) >> std::countr_zero(mask);
     uint32_t out = 0;
     int filled = 0;
     while (filled < 8) {

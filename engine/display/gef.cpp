@@ -1,6 +1,7 @@
 #include "engine/display/gef.h"
 
 #include "engine/app/log.h"
+#include "engine/util/bytes.h"
 #include "engine/display/gpk.h"
 #include "engine/display/gsi.h"
 #include "platform/win32.h"
@@ -14,12 +15,6 @@ namespace {
 
 void LogError(const std::string& text) {
     WriteLogLine("errorlog.txt", text.c_str(), 0);
-}
-
-u32 ReadU32(const u8* p) {
-    u32 v;
-    std::memcpy(&v, p, 4);
-    return v;
 }
 
 } // namespace

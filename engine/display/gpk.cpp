@@ -1,16 +1,12 @@
 #include "engine/display/gpk.h"
 
 #include "engine/app/log.h"
+#include "engine/util/bytes.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-u32 ReadU32(const u8* at) {
-    return static_cast<u32>(at[0]) | (static_cast<u32>(at[1]) << 8) |
-           (static_cast<u32>(at[2]) << 16) | (static_cast<u32>(at[3]) << 24);
-}
 
 bool IsHandle(HANDLE h) {
     return h != nullptr && h != INVALID_HANDLE_VALUE;

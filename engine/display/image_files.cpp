@@ -6,6 +6,7 @@
 // shorter than its pixels, or a sequence whose layout does not fit its size is refused with a
 // line in "errorlog.txt" and leaves the surface as it was. PCX pixel data that ends before its
 // last row stops the decoding there, with a line in the log.
+#include "engine/util/bytes.h"
 #include "engine/app/log.h"
 #include "engine/display/gef.h"
 #include "engine/display/graph_primitive.h"
@@ -23,15 +24,6 @@ void LogError(const std::string& text) {
 
 void Refuse(const char* path, const char* reason) {
     LogError(std::string("Refused image ") + (path ? path : "") + ": " + reason + ".");
-}
-
-u16 GetU16(const u8* p) {
-    return static_cast<u16>(p[0] | (p[1] << 8));
-}
-
-u32 GetU32(const u8* p) {
-    return static_cast<u32>(p[0]) | (static_cast<u32>(p[1]) << 8) | (static_cast<u32>(p[2]) << 16) |
-           (static_cast<u32>(p[3]) << 24);
 }
 
 void PutU16(u8* p, u16 v) {
@@ -68,7 +60,7 @@ void DecodeFrame0(const std::vector<u8>& bytes, u8* pixels, i32 stride, int pixe
     GefHeader header;
     std::memcpy(&header, bytes.data(), sizeof header);
     const size_t dataStart = sizeof(GefHeader) + 4 * static_cast<size_t>(header.frameCount);
-    const u8* src = bytes.data() + dataStart + GetU32(bytes.data() + sizeof(GefHeader));
+    const u8* src = bytes.data() + dataStart + ReadU32(bytes.data() + sizeof(GefHeader));
     for (u32 row = 0; row < header.height; ++row) {
         u8* d = pixels + static_cast<size_t>(row) * stride * pixelBytes;
         u32 x = 0;
@@ -119,9 +111,9 @@ bool CheckBmp24(const GGraphPrimitive& s, int bytes, const char* path, const std
         Refuse(path, "not a BMP picture");
         return false;
     }
-    const i32 w = static_cast<i32>(GetU32(&file[18]));
-    const i32 h = static_cast<i32>(GetU32(&file[22]));
-    if (GetU32(&file[14]) < 40 || GetU16(&file[28]) != 24 || GetU32(&file[30]) != 0) {
+    const i32 w = static_cast<i32>(ReadU32(&file[18]));
+    const i32 h = static_cast<i32>(ReadU32(&file[22]));
+    if (ReadU32(&file[14]) < 40 || ReadU16(&file[28]) != 24 || ReadU32(&file[30]) != 0) {
         Refuse(path, "not a 24-bit uncompressed BMP picture");
         return false;
     }
@@ -246,9 +238,9 @@ void GGraphPrimitive::LoadPcx(const char* path) {
         Refuse(path, "too short for a PCX picture");
         return;
     }
-    const i32 ymin = static_cast<i16>(GetU16(&file[6]));
-    const i32 ymax = static_cast<i16>(GetU16(&file[10]));
-    const i32 bytesPerLine = static_cast<i16>(GetU16(&file[66]));
+    const i32 ymin = static_cast<i16>(ReadU16(&file[6]));
+    const i32 ymax = static_cast<i16>(ReadU16(&file[10]));
+    const i32 bytesPerLine = static_cast<i16>(ReadU16(&file[66]));
     const i32 rows = ymax - ymin + 1;
     if (rows <= 0 || bytesPerLine <= 0) {
         Refuse(path, "no rows");
