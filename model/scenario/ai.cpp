@@ -1,0 +1,48 @@
+#include "model/scenario/ai.h"
+
+#include "model/scenario/scenario_host.h"
+
+AI::AI() = default;
+AI::~AI() = default;
+
+void AI::SetPoint(i32 x, i32 y, u8 weight) {
+    objectiveX = x;
+    objectiveY = y;
+    objectiveWeight = weight;
+}
+
+void AI::ResetTurnFlags() {
+    lookedAround = 0;
+    turnFlag = 0;
+}
+
+// Until the computer opponent plays, every routine hands the turn on at once.
+void AI::ThinkInfantry() { Host().EndCurrentTurn(); }
+void AI::ThinkFlee() { Host().EndCurrentTurn(); }
+void AI::ThinkHold() { Host().EndCurrentTurn(); }
+void AI::ThinkTank() { Host().EndCurrentTurn(); }
+void AI::ThinkGraze() { Host().EndCurrentTurn(); }
+
+namespace {
+const ThinkRoutine kRoutines[6] = {nullptr,       &AI::ThinkInfantry, &AI::ThinkFlee,
+                                   &AI::ThinkHold, &AI::ThinkTank,     &AI::ThinkGraze};
+}
+
+i32 ThinkRoutineIndex(ThinkRoutine routine) {
+    if (!routine) {
+        return 0;
+    }
+    for (i32 i = 1; i < 6; ++i) {
+        if (kRoutines[i] == routine) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+ThinkRoutine ThinkRoutineFromIndex(i32 index) {
+    if (index < 1 || index > 5) {
+        return nullptr;
+    }
+    return kRoutines[index];
+}
