@@ -15,9 +15,6 @@
 
 #include <unistd.h>
 
-// The writer is built into the benchmark for the noise clip.
-#include "tools/smacker_writer.cpp"
-
 namespace {
 
 // A clip of pseudo-random pixels in a directory of its own; returns that directory.

@@ -1,6 +1,6 @@
 #include "net/network.h"
 
-#include "engine/app/log.h"
+#include "engine/util/log.h"
 
 #include <cstdio>
 

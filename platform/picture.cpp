@@ -1,5 +1,6 @@
 // The picture last shown, its presentation, and the 24-bit BMP writer behind "snap".
 #include "platform/internal.h"
+#include "base/bytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,16 +16,6 @@ Picture& Last() {
         return p;
     }();
     return picture;
-}
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
 }
 
 } // namespace
@@ -72,20 +63,20 @@ bool WriteBmp24(const std::string& path, const Picture& picture) {
     out.reserve(54 + imageBytes);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, 54 + imageBytes);
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(picture.width));
-    Put32(out, static_cast<uint32_t>(picture.height));
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0); // BI_RGB
-    Put32(out, imageBytes);
-    Put32(out, 2835); // 72 dpi
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
+    AppendU32(out, 54 + imageBytes);
+    AppendU32(out, 0);
+    AppendU32(out, 54);
+    AppendU32(out, 40);
+    AppendU32(out, static_cast<uint32_t>(picture.width));
+    AppendU32(out, static_cast<uint32_t>(picture.height));
+    AppendU16(out, 1);
+    AppendU16(out, 24);
+    AppendU32(out, 0); // BI_RGB
+    AppendU32(out, imageBytes);
+    AppendU32(out, 2835); // 72 dpi
+    AppendU32(out, 2835);
+    AppendU32(out, 0);
+    AppendU32(out, 0);
     for (int y = picture.height - 1; y >= 0; --y) {
         const uint8_t* row = picture.bgr.data() + static_cast<size_t>(y) * rowBytes;
         out.insert(out.end(), row, row + rowBytes);

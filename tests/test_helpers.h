@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include "base/bytes.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,16 +47,6 @@ public:
 
 namespace testutil {
 
-inline void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
-
 inline std::string AsString(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -63,13 +54,13 @@ inline std::string AsString(const std::vector<uint8_t>& bytes) {
 // A pack of entries: u32 count, u32 offset[count + 1] from the data area, the entries.
 inline std::string BuildPack(const std::vector<std::vector<uint8_t>>& entries) {
     std::vector<uint8_t> out;
-    PutU32(out, static_cast<uint32_t>(entries.size()));
+    AppendU32(out, static_cast<uint32_t>(entries.size()));
     uint32_t offset = 0;
     for (const auto& e : entries) {
-        PutU32(out, offset);
+        AppendU32(out, offset);
         offset += static_cast<uint32_t>(e.size());
     }
-    PutU32(out, offset);
+    AppendU32(out, offset);
     for (const auto& e : entries) {
         out.insert(out.end(), e.begin(), e.end());
     }

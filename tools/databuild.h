@@ -33,11 +33,11 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteText(const std::string& path, const std::string& text);
 std::vector<uint8_t> ReadFile(const std::string& path);
 void MakeDirectory(const std::string& path);
-void Fail(const std::string& message); // prints and exits with 1
-
-void PutU16(std::vector<uint8_t>& out, uint16_t value);
-void PutU32(std::vector<uint8_t>& out, uint32_t value);
-void PutI32(std::vector<uint8_t>& out, int32_t value);
+// Reports a failure to the handler: by default it prints and exits with 1; tests install one
+// that records a test failure instead.
+void Fail(const std::string& message);
+typedef void (*FailHandler)(const std::string& message);
+void SetFailHandler(FailHandler handler); // null restores the default
 
 // A pack: u32 count, u32 offsets[count + 1] relative to the data area, then the entries.
 std::vector<uint8_t> BuildPack(const std::vector<std::vector<uint8_t>>& entries);

@@ -1,4 +1,5 @@
 #include "tools/image_writers.h"
+#include "base/bytes.h"
 
 #include "tools/databuild.h"
 
@@ -63,7 +64,7 @@ void PutU8(std::vector<uint8_t>& out, uint8_t v) {
 }
 
 void PutI16(std::vector<uint8_t>& out, int16_t v) {
-    PutU16(out, static_cast<uint16_t>(v));
+    AppendU16(out, static_cast<uint16_t>(v));
 }
 
 } // namespace
@@ -241,14 +242,14 @@ std::vector<uint8_t> BuildGef(const std::vector<Canvas8>& frames, int32_t x, int
         encoded.push_back(EncodeGefFrame(frame));
     }
     std::vector<uint8_t> out;
-    PutU32(out, static_cast<uint32_t>(frames.size()));
-    PutI32(out, x);
-    PutI32(out, y);
-    PutU32(out, static_cast<uint32_t>(width));
-    PutU32(out, static_cast<uint32_t>(height));
+    AppendU32(out, static_cast<uint32_t>(frames.size()));
+    AppendU32(out, static_cast<uint32_t>(x));
+    AppendU32(out, static_cast<uint32_t>(y));
+    AppendU32(out, static_cast<uint32_t>(width));
+    AppendU32(out, static_cast<uint32_t>(height));
     uint32_t offset = 0;
     for (const auto& frame : encoded) {
-        PutU32(out, offset);
+        AppendU32(out, offset);
         offset += static_cast<uint32_t>(frame.size());
     }
     for (const auto& frame : encoded) {
@@ -270,21 +271,21 @@ std::vector<uint8_t> BuildBmp24(int width, int height, const std::vector<uint8_t
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    PutU32(out, imageBytes + 54);
-    PutU16(out, 0);
-    PutU16(out, 0);
-    PutU32(out, 54);
-    PutU32(out, 40);
-    PutI32(out, width);
-    PutI32(out, height);
-    PutU16(out, 1);
-    PutU16(out, 24);
-    PutU32(out, 0);
-    PutU32(out, imageBytes);
-    PutI32(out, 0);
-    PutI32(out, 0);
-    PutU32(out, 0);
-    PutU32(out, 0);
+    AppendU32(out, imageBytes + 54);
+    AppendU16(out, 0);
+    AppendU16(out, 0);
+    AppendU32(out, 54);
+    AppendU32(out, 40);
+    AppendU32(out, static_cast<uint32_t>(width));
+    AppendU32(out, static_cast<uint32_t>(height));
+    AppendU16(out, 1);
+    AppendU16(out, 24);
+    AppendU32(out, 0);
+    AppendU32(out, imageBytes);
+    AppendU32(out, static_cast<uint32_t>(0));
+    AppendU32(out, static_cast<uint32_t>(0));
+    AppendU32(out, 0);
+    AppendU32(out, 0);
     for (int y = height - 1; y >= 0; --y) {
         const auto row = bgrTopDown.begin() + static_cast<ptrdiff_t>(y) * width * 3;
         out.insert(out.end(), row, row + width * 3);

@@ -4,6 +4,7 @@
 // and ricochets). Every entry is a RIFF WAVE, 16-bit mono at 22050 Hz; the noise comes from a
 // fixed-seed generator, so the packs are the same on every run.
 #include "tools/databuild.h"
+#include "base/bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,20 +68,20 @@ std::vector<uint8_t> Wave(const std::vector<double>& samples) {
     std::vector<uint8_t> out;
     const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    databuild::PutU32(out, 36 + bytes);
+    AppendU32(out, 36 + bytes);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    databuild::PutU32(out, 16);
-    databuild::PutU16(out, 1); // PCM
-    databuild::PutU16(out, 1); // mono
-    databuild::PutU32(out, kRate);
-    databuild::PutU32(out, kRate * 2);
-    databuild::PutU16(out, 2);
-    databuild::PutU16(out, 16);
+    AppendU32(out, 16);
+    AppendU16(out, 1); // PCM
+    AppendU16(out, 1); // mono
+    AppendU32(out, kRate);
+    AppendU32(out, kRate * 2);
+    AppendU16(out, 2);
+    AppendU16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
-    databuild::PutU32(out, bytes);
+    AppendU32(out, bytes);
     for (double s : samples) {
         long v = std::lround(std::clamp(s, -1.0, 1.0) * 32767.0);
-        databuild::PutU16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
+        AppendU16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
     }
     return out;
 }

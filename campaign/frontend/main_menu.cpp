@@ -1,6 +1,6 @@
 #include "campaign/frontend/main_menu.h"
 
-#include "engine/app/log.h"
+#include "engine/util/log.h"
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"

@@ -1,18 +1,20 @@
 #include "engine/app/main_system.h"
 
 #include "engine/app/display_modes.h"
-#include "engine/app/game_main.h"
-#include "engine/app/gwindow.h"
-#include "engine/app/log.h"
+#include "engine/display/gwindow.h"
+#include "engine/util/log.h"
 #include "engine/display/gsi.h"
 #include "engine/ui/control.h"
-#include "net/network.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 MainSystem mainSystem;
-EventHandlerTable eventHandlers;
+InputState& inputState = mainSystem;
+
+void (*socketEventHandler)(u32 socket, i32 lParam) = nullptr;
+void (*closeGameHandler)() = nullptr;
 
 i32 displayDepth = 0;
 i32 savedDisplayDepth = 0;
@@ -78,11 +80,24 @@ u32 MainSystem::FileSize(const char* path) {
 }
 
 String& MainSystem::GetScreenshotName() {
-    screenshotName = "scr";
-    String number;
-    number = screenshotCounter;
-    screenshotName += number;
-    screenshotName += ".bmp";
+    // The counter starts at 0 on every run: it moves past the names of files that exist, so that
+    // the screenshots of earlier runs are kept.
+    for (;;) {
+        screenshotName = "scr";
+        String number;
+        number = screenshotCounter;
+        screenshotName += number;
+        screenshotName += ".bmp";
+        FILE* existing = crt::fopen(screenshotName.Text(), "rb");
+        if (!existing) {
+            break;
+        }
+        std::fclose(existing);
+        if (screenshotCounter == INT32_MAX) {
+            break;
+        }
+        ++screenshotCounter;
+    }
     return screenshotName;
 }
 
@@ -95,31 +110,6 @@ void MainSystem::SetCommandLine(const char* text) {
 }
 
 // ---- EventHandlerTable ------------------------------------------------------------------------
-
-void EventHandlerTable::Clear() {
-    for (EventHandler& slot : handlers) {
-        slot = nullptr;
-    }
-}
-
-void EventHandlerTable::SetHandler(u32 msg, EventHandler handler) {
-    if (msg < kSize) {
-        handlers[msg] = handler;
-    }
-}
-
-void EventHandlerTable::RemoveHandler(u32 msg) {
-    if (msg < kSize) {
-        handlers[msg] = nullptr;
-    }
-}
-
-int EventHandlerTable::Dispatch(u32 msg, u32 wParam, i32 lParam) {
-    if (msg >= kSize || !handlers[msg]) {
-        return -1;
-    }
-    return handlers[msg](wParam, lParam);
-}
 
 // ---- the window procedure ---------------------------------------------------------------------
 
@@ -170,7 +160,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         mainSystem.mouseY = HIWORD(lParam);
         break;
     case WM_SOCKET_EVENT:
-        network.HandleSocketEvent(static_cast<u32>(wParam), static_cast<i32>(lParam));
+        if (socketEventHandler) {
+            socketEventHandler(static_cast<u32>(wParam), static_cast<i32>(lParam));
+        }
         return 0;
     case WM_KILLFOCUS:
         if (changingDisplayMode) {
@@ -203,7 +195,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         break;
     case WM_CLOSE:
         // The close button when no close hook ran: the normal shut-down.
-        CloseGame();
+        if (closeGameHandler) {
+            closeGameHandler();
+        }
         return 0;
     default:
         break;

@@ -5,6 +5,8 @@
 
 #include "engine/app/display_modes.h" // the mode setters come with this header
 #include "engine/util/gstring.h"
+#include "engine/ui/event_handlers.h"
+#include "engine/util/input_state.h"
 #include "engine/util/types.h"
 #include "platform/win32.h"
 
@@ -13,7 +15,7 @@ class Control;
 
 constexpr u32 kCommandLineSize = 1096;
 
-class MainSystem {
+class MainSystem : public InputState {
 public:
     MainSystem() = default;
     // Reads the desktop's device capabilities.
@@ -27,7 +29,8 @@ public:
     u32 Random(u32 n);
     // Size of a file in bytes, 0 when it cannot be opened.
     u32 FileSize(const char* path);
-    // "scr" + screenshotCounter + ".bmp"; the caller increments the counter after writing.
+    // "scr" + screenshotCounter + ".bmp", the counter first moved past names whose files exist;
+    // the caller increments the counter after writing.
     String& GetScreenshotName();
     // Copies the command line into its field, cut to the field's size.
     void SetCommandLine(const char* text);
@@ -43,34 +46,12 @@ public:
     HINSTANCE instance = nullptr;
     HINSTANCE previousInstance = nullptr;
     char commandLine[kCommandLineSize] = {};
-    i32 mouseX = 0;
-    i32 mouseY = 0;
-    u8 shiftDown = 0;
-    u8 ctrlDown = 0;
-    u8 altDown = 0;
-    Control* activeControl = nullptr;
+    // mouseX, mouseY, shiftDown, ctrlDown, altDown and activeControl come from InputState.
     i32 screenshotCounter = 0;
     String screenshotName;
 };
 
-// A plain per-message handler: wParam, lParam -> result.
-typedef int (*EventHandler)(u32 wParam, i32 lParam);
-
-class EventHandlerTable {
-public:
-    static constexpr u32 kSize = 2048;
-    void Clear();
-    // Both ignore message numbers of kSize and up.
-    void SetHandler(u32 msg, EventHandler handler);
-    void RemoveHandler(u32 msg);
-    // The handler's result, or -1 when msg >= kSize or the slot is empty.
-    int Dispatch(u32 msg, u32 wParam, i32 lParam);
-
-    EventHandler handlers[kSize] = {};
-};
-
 extern MainSystem mainSystem;
-extern EventHandlerTable eventHandlers;
 
 // Display-mode state: the current depth (0 none, 8, 16, 24), the depth to rebuild when the focus
 // returns, 1 while a mode change or the shut-down is under way, and set once 24-bit has failed.
@@ -84,5 +65,10 @@ extern i32 randomSeedSecond;
 
 // The window socket notification handed to the network object.
 constexpr UINT WM_SOCKET_EVENT = WM_USER + 5;
+
+// Set by the composition root at start-up: the network object's handler of socket notifications,
+// and the shut-down that the close button runs. The window procedure calls them when set.
+extern void (*socketEventHandler)(u32 socket, i32 lParam);
+extern void (*closeGameHandler)();
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

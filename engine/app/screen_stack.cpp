@@ -1,6 +1,6 @@
 #include "engine/app/screen_stack.h"
 
-#include "engine/app/log.h"
+#include "engine/util/log.h"
 
 ScreenRunner screenStack[kScreenStackSize] = {};
 i32 screenStackDepth = 0;

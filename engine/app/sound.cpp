@@ -1,13 +1,15 @@
 #include "engine/app/sound.h"
 
-#include "engine/app/gwindow.h"
-#include "engine/app/log.h"
+#include "engine/display/gwindow.h"
+#include "engine/util/log.h"
 #include "platform/smack.h"
 
 #include <cstring>
 #include <string>
 
 SoundSystem* soundSystem = nullptr;
+GPK footstepSounds;
+GPK armsSounds;
 
 namespace {
 

@@ -77,3 +77,7 @@ private:
 };
 
 extern SoundSystem* soundSystem;
+
+// The footstep and weapon sound packs, open from start-up to shut-down.
+extern GPK footstepSounds;
+extern GPK armsSounds;

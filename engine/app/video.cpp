@@ -1,6 +1,6 @@
 #include "engine/app/video.h"
 
-#include "engine/app/log.h"
+#include "engine/util/log.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"
 #include "engine/util/gstring.h"
@@ -35,7 +35,7 @@ void LogOpenFailure(const char* path) {
 
 } // namespace
 
-Video::Video(i32 x, i32 y) : x(x), y(y) {}
+Video::Video(i32 left, i32 top) : x(left), y(top) {}
 
 Video::~Video() {
     Close();

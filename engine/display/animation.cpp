@@ -1,6 +1,6 @@
 #include "engine/display/animation.h"
 
-#include "engine/app/log.h"
+#include "engine/util/log.h"
 
 #include <string>
 

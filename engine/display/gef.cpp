@@ -1,11 +1,12 @@
 #include "engine/display/gef.h"
 
-#include "engine/app/log.h"
-#include "engine/util/bytes.h"
+#include "engine/util/log.h"
+#include "base/bytes.h"
 #include "engine/display/gpk.h"
 #include "engine/display/gsi.h"
 #include "platform/win32.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,6 +31,7 @@ void Gef::Free() {
     frameData = nullptr;
     palette = nullptr;
     size = 0;
+    header = GefHeader();
     colours16.clear();
     colours24.clear();
 }
@@ -65,29 +67,47 @@ long Gef::MeasureFrame(const u8* frame, size_t available, u32 width, u32 height)
     return static_cast<long>(at);
 }
 
+GefHeader GefHeader::Read(ByteReader& in) {
+    GefHeader h;
+    h.frameCount = in.U32();
+    h.x = in.I32();
+    h.y = in.I32();
+    h.width = in.U32();
+    h.height = in.U32();
+    return h;
+}
+
+void GefHeader::Write(ByteWriter& out) const {
+    out.U32(frameCount);
+    out.I32(x);
+    out.I32(y);
+    out.U32(width);
+    out.U32(height);
+}
+
 bool Gef::Validate(const u8* bytes, size_t count, const char** reason) {
     const char* ignored = nullptr;
     const char*& why = reason ? *reason : ignored;
-    if (count < sizeof(GefHeader) + kGefPaletteSize) {
+    if (count < kGefHeaderSize + kGefPaletteSize) {
         why = "too short for a header and a palette";
         return false;
     }
-    GefHeader header;
-    std::memcpy(&header, bytes, sizeof header);
+    ByteReader in(bytes, count);
+    const GefHeader header = GefHeader::Read(in);
     if (header.width > kGefMaxSide || header.height > kGefMaxSide) {
         why = "frame size out of range";
         return false;
     }
-    const size_t room = count - sizeof(GefHeader) - kGefPaletteSize;
+    const size_t room = count - kGefHeaderSize - kGefPaletteSize;
     if (header.frameCount > room / 4) {
         why = "frame count does not fit the size";
         return false;
     }
-    const size_t dataStart = sizeof(GefHeader) + 4 * static_cast<size_t>(header.frameCount);
+    const size_t dataStart = kGefHeaderSize + 4 * static_cast<size_t>(header.frameCount);
     const size_t dataSize = count - kGefPaletteSize - dataStart;
     const u8* data = bytes + dataStart;
     for (u32 i = 0; i < header.frameCount; ++i) {
-        const u32 offset = ReadU32(bytes + sizeof(GefHeader) + 4 * static_cast<size_t>(i));
+        const u32 offset = LoadU32(bytes + kGefHeaderSize + 4 * static_cast<size_t>(i));
         if (offset > dataSize) {
             why = "frame offset beyond the frame data";
             return false;
@@ -104,8 +124,16 @@ void Gef::Adopt(u8* newBuffer, u32 newSize, bool withPalette) {
     delete[] buffer;
     buffer = newBuffer;
     size = newSize;
-    offsets = reinterpret_cast<u32*>(buffer + sizeof(GefHeader));
-    frameData = reinterpret_cast<u8*>(offsets + Header()->frameCount);
+    ByteReader in(buffer, kGefHeaderSize); // every adopted buffer starts with a whole header
+    header = GefHeader::Read(in);
+    offsets = reinterpret_cast<u32*>(buffer + kGefHeaderSize);
+    if constexpr (std::endian::native != std::endian::little) {
+        // The offsets are used in place: turn the file's little-endian words into host order.
+        for (u32 i = 0; i < header.frameCount; ++i) {
+            offsets[i] = LoadU32(buffer + kGefHeaderSize + 4 * static_cast<size_t>(i));
+        }
+    }
+    frameData = reinterpret_cast<u8*>(offsets + header.frameCount);
     palette = withPalette ? buffer + size - kGefPaletteSize : nullptr;
     colours16.clear();
     colours24.clear();
@@ -210,7 +238,7 @@ u32 Gef::GetFrameSize(u32 i) const {
         return size >= offsets[i] ? size - offsets[i] : 0;
     }
     const u64 end = static_cast<u64>(size) - kGefPaletteSize;
-    const u64 start = sizeof(GefHeader) + 4ull * count + offsets[i];
+    const u64 start = kGefHeaderSize + 4ull * count + offsets[i];
     return end >= start ? static_cast<u32>(end - start) : 0;
 }
 
@@ -226,7 +254,7 @@ void Gef::GetSingleFrame(const Gef& source, u32 index) {
     const u8* frame = source.frameData + source.offsets[index];
     const u8* end = source.palette
                         ? source.palette
-                        : source.buffer + sizeof(GefHeader) + 4 + static_cast<size_t>(source.size);
+                        : source.buffer + kGefHeaderSize + 4 + static_cast<size_t>(source.size);
     const long used = MeasureFrame(frame, static_cast<size_t>(end - frame), source.GetWidth(),
                                    source.GetHeight());
     u32 bytes = source.GetFrameSize(index);
@@ -236,11 +264,16 @@ void Gef::GetSingleFrame(const Gef& source, u32 index) {
     if (bytes < static_cast<u32>(used) || frame + bytes > end) {
         bytes = static_cast<u32>(used);
     }
-    u8* copy = new u8[sizeof(GefHeader) + 4 + bytes];
-    const GefHeader header{1, 0, 0, source.GetWidth(), source.GetHeight()};
-    std::memcpy(copy, &header, sizeof header);
-    const u32 zero = 0;
-    std::memcpy(copy + sizeof header, &zero, 4);
-    std::memcpy(copy + sizeof header + 4, frame, bytes);
+    std::vector<u8> image;
+    ByteWriter out(image);
+    GefHeader one;
+    one.frameCount = 1;
+    one.width = source.GetWidth();
+    one.height = source.GetHeight();
+    one.Write(out);
+    out.U32(0); // the one frame's offset
+    out.Bytes(frame, bytes);
+    u8* copy = new u8[image.size()];
+    std::memcpy(copy, image.data(), image.size());
     Adopt(copy, bytes, false);
 }

@@ -20,16 +20,21 @@
 
 class GPK;
 
-#pragma pack(push, 1)
+class ByteReader;
+class ByteWriter;
+
 struct GefHeader {
-    u32 frameCount;
-    i32 x; // default left position of a sprite made from it
-    i32 y; // default top position
-    u32 width;
-    u32 height;
+    u32 frameCount = 0;
+    i32 x = 0; // default left position of a sprite made from it
+    i32 y = 0; // default top position
+    u32 width = 0;
+    u32 height = 0;
+
+    // Field by field, little-endian, 20 bytes.
+    static GefHeader Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
 };
-#pragma pack(pop)
-static_assert(sizeof(GefHeader) == 20, "GefHeader is 20 bytes");
+constexpr size_t kGefHeaderSize = 20;
 
 constexpr u32 kGefPaletteSize = 768;
 
@@ -56,11 +61,11 @@ public:
     // (or the end of a one-frame copy). 0 for an index past the end.
     u32 GetFrameSize(u32 i) const;
 
-    u32 GetWidth() const { return buffer ? Header()->width : 0; }
-    u32 GetHeight() const { return buffer ? Header()->height : 0; }
-    u32 GetFrameCount() const { return buffer ? Header()->frameCount : 0; }
-    i32 GetX() const { return buffer ? Header()->x : 0; }
-    i32 GetY() const { return buffer ? Header()->y : 0; }
+    u32 GetWidth() const { return buffer ? header.width : 0; }
+    u32 GetHeight() const { return buffer ? header.height : 0; }
+    u32 GetFrameCount() const { return buffer ? header.frameCount : 0; }
+    i32 GetX() const { return buffer ? header.x : 0; }
+    i32 GetY() const { return buffer ? header.y : 0; }
     u8* GetData() const { return buffer; }
     u32* GetFrameOffsets() const { return offsets; }
     u8* GetFrameData() const { return frameData; }
@@ -88,7 +93,7 @@ public:
     u8* palette = nullptr; // the last 768 bytes; null for a one-frame copy
 
 private:
-    const GefHeader* Header() const { return reinterpret_cast<const GefHeader*>(buffer); }
+    GefHeader header; // read from the buffer when it is adopted
     // Takes over a checked buffer (new[]) of newSize bytes.
     void Adopt(u8* newBuffer, u32 newSize, bool withPalette);
     // Checks bytes and, when they pass, adopts a copy; the log names where they came from.

@@ -7,10 +7,10 @@ GFont fonts[kFontFamilies][kFontSizes][kFontStyles];
 const char* const kFontFaces[kFontFamilies] = {"Courier New", "Times New Roman", "Arial",
                                                "Stensil"};
 
-void GFont::CreateGdiFont(GSI* display, const char* face, int width, int height, u32 attributes) {
+void GFont::CreateGdiFont(GSI* target, const char* face, int width, int height, u32 attributes) {
     kind = Gdi;
-    if (display)
-        display->CreateFont(&gdiFont, face, width, height, attributes, false);
+    if (target)
+        target->CreateFont(&gdiFont, face, width, height, attributes, false);
 }
 
 int GFont::LoadBitmapFont(const char* path) {

@@ -1,10 +1,13 @@
 #include "engine/display/gpk.h"
 
-#include "engine/app/log.h"
-#include "engine/util/bytes.h"
+#include "engine/util/gstring.h"
+#include "engine/util/log.h"
+#include "base/bytes.h"
 
 #include <cstring>
 #include <string>
+
+GPK textFile;
 
 namespace {
 
@@ -65,7 +68,7 @@ i32 GPK::Open(const char* path) {
 
     // The pack comes from outside: the offset table must lie in the file, the offsets must not
     // decrease and the last one must end inside the file.
-    const u32 n = ReadU32(view);
+    const u32 n = LoadU32(view);
     const u64 tableEnd = 8 + 4 * static_cast<u64>(n);
     if (tableEnd > size) {
         LogBadPack(path, "shorter than its offset table");
@@ -75,7 +78,7 @@ i32 GPK::Open(const char* path) {
     const u64 dataSize = size - tableEnd;
     u32 previous = 0;
     for (u32 i = 0; i <= n; ++i) {
-        const u32 offset = ReadU32(view + 4 + 4 * static_cast<u64>(i));
+        const u32 offset = LoadU32(view + 4 + 4 * static_cast<u64>(i));
         if (offset < previous) {
             LogBadPack(path, "offsets decrease");
             Close();
@@ -119,10 +122,16 @@ u32 GPK::GetEntry(const u8** out, u32 index) const {
     if (!view || index >= count) {
         return 0;
     }
-    const u32 start = ReadU32(offsets + 4 * static_cast<u64>(index));
-    const u32 end = ReadU32(offsets + 4 * (static_cast<u64>(index) + 1));
+    const u32 start = LoadU32(offsets + 4 * static_cast<u64>(index));
+    const u32 end = LoadU32(offsets + 4 * (static_cast<u64>(index) + 1));
     if (out) {
         *out = data + start;
     }
     return end - start;
+}
+
+void String::LoadResource(GPK& pack, int index) {
+    const u8* entry = nullptr;
+    const u32 size = index < 0 ? 0 : pack.GetEntry(&entry, static_cast<u32>(index));
+    Assign(reinterpret_cast<const char*>(entry), size);
 }

@@ -33,3 +33,6 @@ public:
     HANDLE mapping = nullptr;
     u32 fileSize = 0;
 };
+
+// The text resources of the running game (opened by the screens that read them).
+extern GPK textFile;

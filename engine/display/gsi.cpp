@@ -2,8 +2,8 @@
 // three kinds, palettes with their levels, and 16-bit colour packing.
 #include "engine/display/gsi.h"
 
-#include "engine/app/gwindow.h"
-#include "engine/app/log.h"
+#include "engine/display/gwindow.h"
+#include "engine/util/log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -434,10 +434,10 @@ int GSISurface::CreateFlipChain(GSI* d) {
     back = attached;
     display = d;
 
-    DDSURFACEDESC locked = EmptyDesc();
+    DDSURFACEDESC lockedDesc = EmptyDesc();
     i32 pitch = 0;
-    if (back->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr) == DD_OK) {
-        pitch = locked.lPitch;
+    if (back->Lock(nullptr, &lockedDesc, DDLOCK_WAIT, nullptr) == DD_OK) {
+        pitch = lockedDesc.lPitch;
         back->Unlock(nullptr);
     }
     char line[64];

@@ -1,6 +1,6 @@
 // GDI fonts of the display: creation at a fixed resolution, measuring, and text output on a
 // surface's device context.
-#include "engine/app/gwindow.h"
+#include "engine/display/gwindow.h"
 #include "engine/display/gsi.h"
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
@@ -65,15 +65,15 @@ void GSIFont::Release() {
     font = nullptr;
 }
 
-int GSI::CreateFont(GSIFont* out, const char* face, int width, int height, u32 attributes,
+int GSI::CreateFont(GSIFont* out, const char* face, int fontWidth, int fontHeight, u32 attributes,
                     bool deviceResolution) {
     if (!out)
         return 0;
     HDC dc = MeasuringDC(this);
     out->Release();
     out->display = this;
-    out->width = width;
-    out->height = height;
+    out->width = fontWidth;
+    out->height = fontHeight;
     out->attributes = attributes;
     int saved = SaveDC(dc);
     SetViewportOrgEx(dc, 0, 0, nullptr);
@@ -83,7 +83,7 @@ int GSI::CreateFont(GSIFont* out, const char* face, int width, int height, u32 a
         dpiX = GetDeviceCaps(dc, LOGPIXELSX);
         dpiY = GetDeviceCaps(dc, LOGPIXELSY);
     }
-    POINT size{static_cast<LONG>(width * dpiX / 72), static_cast<LONG>(height * dpiY / 72)};
+    POINT size{static_cast<LONG>(fontWidth * dpiX / 72), static_cast<LONG>(fontHeight * dpiY / 72)};
     DPtoLP(dc, &size, 1);
     LOGFONTA lf{};
     lf.lfHeight = -static_cast<LONG>(std::abs(size.y) * 0.1 + 0.5);
@@ -96,7 +96,7 @@ int GSI::CreateFont(GSIFont* out, const char* face, int width, int height, u32 a
     out->font = CreateFontIndirectA(&lf);
     // A width is matched through the face's average character width; a zero height has no
     // proportion to keep, so it leaves the width to GDI.
-    if (width != 0 && size.y != 0 && out->font) {
+    if (fontWidth != 0 && size.y != 0 && out->font) {
         HGDIOBJ previous = SelectObject(dc, out->font);
         TEXTMETRICA tm{};
         GetTextMetricsA(dc, &tm);

@@ -6,8 +6,8 @@
 // shorter than its pixels, or a sequence whose layout does not fit its size is refused with a
 // line in "errorlog.txt" and leaves the surface as it was. PCX pixel data that ends before its
 // last row stops the decoding there, with a line in the log.
-#include "engine/util/bytes.h"
-#include "engine/app/log.h"
+#include "base/bytes.h"
+#include "engine/util/log.h"
 #include "engine/display/gef.h"
 #include "engine/display/graph_primitive.h"
 
@@ -24,17 +24,6 @@ void LogError(const std::string& text) {
 
 void Refuse(const char* path, const char* reason) {
     LogError(std::string("Refused image ") + (path ? path : "") + ": " + reason + ".");
-}
-
-void PutU16(u8* p, u16 v) {
-    p[0] = static_cast<u8>(v);
-    p[1] = static_cast<u8>(v >> 8);
-}
-
-void PutU32(u8* p, u32 v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<u8>(v >> (8 * i));
-    }
 }
 
 // Checks the surface for a reader of the given depth.
@@ -57,10 +46,10 @@ bool SurfaceFits(const GGraphPrimitive& s, int bytes, u32 width, u32 height, con
 // Decodes frame 0 of a checked one-frame image: every run is written, fill runs of index 0 too.
 template <class Put>
 void DecodeFrame0(const std::vector<u8>& bytes, u8* pixels, i32 stride, int pixelBytes, Put put) {
-    GefHeader header;
-    std::memcpy(&header, bytes.data(), sizeof header);
-    const size_t dataStart = sizeof(GefHeader) + 4 * static_cast<size_t>(header.frameCount);
-    const u8* src = bytes.data() + dataStart + ReadU32(bytes.data() + sizeof(GefHeader));
+    ByteReader in(bytes);
+    const GefHeader header = GefHeader::Read(in);
+    const size_t dataStart = kGefHeaderSize + 4 * static_cast<size_t>(header.frameCount);
+    const u8* src = bytes.data() + dataStart + LoadU32(bytes.data() + kGefHeaderSize);
     for (u32 row = 0; row < header.height; ++row) {
         u8* d = pixels + static_cast<size_t>(row) * stride * pixelBytes;
         u32 x = 0;
@@ -95,8 +84,8 @@ bool ReadOneFrameImage(const GGraphPrimitive& s, int bytes, const char* path,
         Refuse(path, reason);
         return false;
     }
-    GefHeader header;
-    std::memcpy(&header, image->data(), sizeof header);
+    ByteReader in(*image);
+    const GefHeader header = GefHeader::Read(in);
     if (header.frameCount == 0) {
         Refuse(path, "no frame");
         return false;
@@ -111,9 +100,9 @@ bool CheckBmp24(const GGraphPrimitive& s, int bytes, const char* path, const std
         Refuse(path, "not a BMP picture");
         return false;
     }
-    const i32 w = static_cast<i32>(ReadU32(&file[18]));
-    const i32 h = static_cast<i32>(ReadU32(&file[22]));
-    if (ReadU32(&file[14]) < 40 || ReadU16(&file[28]) != 24 || ReadU32(&file[30]) != 0) {
+    const i32 w = static_cast<i32>(LoadU32(&file[18]));
+    const i32 h = static_cast<i32>(LoadU32(&file[22]));
+    if (LoadU32(&file[14]) < 40 || LoadU16(&file[28]) != 24 || LoadU32(&file[30]) != 0) {
         Refuse(path, "not a 24-bit uncompressed BMP picture");
         return false;
     }
@@ -145,14 +134,14 @@ template <class RowFill> void WriteBmp24(GGraphPrimitive& s, const char* path, R
             const u32 w = static_cast<u32>(s.width), h = static_cast<u32>(s.height);
             const u32 imageBytes = w * h * 3;
             u8 header[54] = {'B', 'M'};
-            PutU32(header + 2, imageBytes + 54);
-            PutU32(header + 10, 54);
-            PutU32(header + 14, 40);
-            PutU32(header + 18, w);
-            PutU32(header + 22, h);
-            PutU16(header + 26, 1);
-            PutU16(header + 28, 24);
-            PutU32(header + 34, imageBytes);
+            StoreU32(header + 2, imageBytes + 54);
+            StoreU32(header + 10, 54);
+            StoreU32(header + 14, 40);
+            StoreU32(header + 18, w);
+            StoreU32(header + 22, h);
+            StoreU16(header + 26, 1);
+            StoreU16(header + 28, 24);
+            StoreU32(header + 34, imageBytes);
             std::fwrite(header, 1, sizeof header, file);
             std::vector<u8> line(static_cast<size_t>(w) * 3);
             for (u32 y = h; y-- > 0;) {
@@ -238,9 +227,9 @@ void GGraphPrimitive::LoadPcx(const char* path) {
         Refuse(path, "too short for a PCX picture");
         return;
     }
-    const i32 ymin = static_cast<i16>(ReadU16(&file[6]));
-    const i32 ymax = static_cast<i16>(ReadU16(&file[10]));
-    const i32 bytesPerLine = static_cast<i16>(ReadU16(&file[66]));
+    const i32 ymin = static_cast<i16>(LoadU16(&file[6]));
+    const i32 ymax = static_cast<i16>(LoadU16(&file[10]));
+    const i32 bytesPerLine = static_cast<i16>(LoadU16(&file[66]));
     const i32 rows = ymax - ymin + 1;
     if (rows <= 0 || bytesPerLine <= 0) {
         Refuse(path, "no rows");

@@ -1,6 +1,6 @@
 #include "engine/display/mouse_cursor.h"
 
-#include "engine/app/main_system.h"
+#include "engine/util/input_state.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/sprite.h"
 
@@ -91,7 +91,7 @@ void MouseCursor::Draw() {
     if (sprite->GetSurface() != surface) {
         sprite->SetSurface(surface);
     }
-    sprite->SetX(mainSystem.mouseX - kHotSpot);
-    sprite->SetY(mainSystem.mouseY - kHotSpot);
+    sprite->SetX(inputState.mouseX - kHotSpot);
+    sprite->SetY(inputState.mouseY - kHotSpot);
     sprite->Draw();
 }

@@ -1,6 +1,6 @@
 #include "engine/display/sprite.h"
 
-#include "engine/app/log.h"
+#include "engine/util/log.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/map_view.h"
 

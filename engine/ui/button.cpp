@@ -1,6 +1,6 @@
 #include "engine/ui/button.h"
 
-#include "engine/app/main_system.h"
+#include "engine/util/input_state.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/sprite.h"
 
@@ -25,7 +25,7 @@ void GButton::LoadSprites(const char* packPath) {
 }
 
 int GButton::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
-    if (!PointIn(mainSystem.mouseX, mainSystem.mouseY) || state == 2) {
+    if (!PointIn(inputState.mouseX, inputState.mouseY) || state == 2) {
         return -1;
     }
     if (msg == WM_LBUTTONDOWN) {

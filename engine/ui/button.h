@@ -16,7 +16,7 @@ public:
 
     // Loads one sprite per pack entry and places them on the button's surface at (left, top).
     void LoadSprites(const char* packPath);
-    // Hit-tests mainSystem's pointer position, not lParam.
+    // Hit-tests the window procedure's pointer position, not lParam.
     int HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) override;
     // Draws the sprite of the current state at (left, top).
     void Draw() override;

@@ -1,6 +1,6 @@
 #include "engine/ui/control.h"
 
-#include "engine/app/main_system.h"
+#include "engine/util/input_state.h"
 
 ControlList controlList;
 ActiveControl activeControlHolder;
@@ -51,13 +51,13 @@ Control::~Control() {
     // control activated after this one gives the role back. Those controls hand it on to the one
     // this control would have given it to. (Activations can form a loop: the walk is bounded.)
     int steps = 0;
-    for (Control* c = mainSystem.activeControl; c && steps < 256; c = c->previousActive, ++steps) {
+    for (Control* c = inputState.activeControl; c && steps < 256; c = c->previousActive, ++steps) {
         if (c->previousActive == this) {
             c->previousActive = previousActive == c ? nullptr : previousActive;
         }
     }
-    if (mainSystem.activeControl == this) {
-        mainSystem.activeControl = nullptr;
+    if (inputState.activeControl == this) {
+        inputState.activeControl = nullptr;
     }
 }
 
@@ -66,15 +66,15 @@ void Control::SetSurface(GGraphPrimitive* newSurface) {
 }
 
 void Control::Activate() {
-    if (mainSystem.activeControl == this) {
+    if (inputState.activeControl == this) {
         return; // already active: keep the control it replaced
     }
-    previousActive = mainSystem.activeControl;
-    mainSystem.activeControl = this;
+    previousActive = inputState.activeControl;
+    inputState.activeControl = this;
 }
 
 void Control::Deactivate() {
-    mainSystem.activeControl = previousActive;
+    inputState.activeControl = previousActive;
 }
 
 int Control::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
@@ -135,9 +135,10 @@ void Control::Unregister() {
 ControlList::~ControlList() {
     Clear();
     for (Walk* walk = walks; walk; walk = walk->outer) {
-        walk->owner = nullptr;
+        if (walk->owner == this) {
+            walk->owner = nullptr;
+        }
     }
-    walks = nullptr;
 }
 
 void ControlList::Add(Control* control) {
@@ -167,7 +168,7 @@ void ControlList::Remove(Control* control) {
             continue;
         }
         for (Walk* walk = walks; walk; walk = walk->outer) {
-            if (walk->next == c) {
+            if (walk->owner == this && walk->next == c) {
                 walk->next = c->next;
             }
         }
@@ -198,7 +199,9 @@ void ControlList::Clear() {
     }
     head = tail = cursor = nullptr;
     for (Walk* walk = walks; walk; walk = walk->outer) {
-        walk->next = nullptr;
+        if (walk->owner == this) {
+            walk->next = nullptr;
+        }
     }
 }
 
@@ -222,9 +225,7 @@ int ControlList::Dispatch(u32 msg, WPARAM wParam, LPARAM lParam) {
             break;
         }
     }
-    // The list may have been destroyed by a handler; then it has already let go of the walk.
-    if (walk.owner) {
-        walk.owner->walks = walk.outer;
-    }
+    // The walks are kept outside the list, which a handler may have destroyed meanwhile.
+    walks = walk.outer;
     return result;
 }

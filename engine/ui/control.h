@@ -40,7 +40,7 @@ public:
     Control& operator=(const Control&) = delete;
 
     virtual void SetSurface(GGraphPrimitive* newSurface);
-    // Makes this control mainSystem's active control, remembering the one it replaces.
+    // Makes this control the window procedure's active control, remembering the one it replaces.
     virtual void Activate();
     // Gives the active-control role back to the control that had it before Activate.
     virtual void Deactivate();
@@ -106,10 +106,12 @@ private:
         Walk* outer;
         ControlList* owner;
     };
-    Walk* walks = nullptr;
+    // The running walks of every list, innermost first: dispatches nest, so each one takes its
+    // walk off again before it returns, even when a handler has destroyed its list.
+    static inline Walk* walks = nullptr;
 };
 
-// A holder of one control pointer; the window procedure uses mainSystem's active control.
+// A holder of one control pointer; the window procedure offers messages to the active control.
 class ActiveControl {
 public:
     ActiveControl() = default;

@@ -1,6 +1,6 @@
 #include "engine/ui/edit_box.h"
 
-#include "engine/app/main_system.h"
+#include "engine/util/input_state.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/ui/ui_text.h"
 
@@ -60,7 +60,7 @@ int GEditBox::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     // A printable character while the box is edited; control characters go on as below.
-    if (msg == WM_CHAR && mainSystem.activeControl == this && wParam >= 32 && wParam <= 255) {
+    if (msg == WM_CHAR && inputState.activeControl == this && wParam >= 32 && wParam <= 255) {
         AppendIfRoom(static_cast<u32>(wParam));
         return 0;
     }
@@ -72,7 +72,7 @@ void GEditBox::Draw() {
         return;
     }
     RECT rect = GetRect();
-    if (mainSystem.activeControl == this) {
+    if (inputState.activeControl == this) {
         String shown = text;
         shown += "_";
         surface->DrawTextBox(font, rect, shown.Text(), alignment);
@@ -90,8 +90,8 @@ void LSGEditBox::BeginEdit() {
     savedText = text;
     editing = 1;
     // Enter's Deactivate then hands the role back to whoever has it now: nothing changes.
-    if (mainSystem.activeControl != this) {
-        previousActive = mainSystem.activeControl;
+    if (inputState.activeControl != this) {
+        previousActive = inputState.activeControl;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/form.h"
 
-#include "engine/app/log.h"
-#include "engine/app/main_system.h"
+#include "engine/util/log.h"
+#include "engine/util/input_state.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"
 
@@ -119,12 +119,12 @@ void GForm::Draw() {
 }
 
 int GForm::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
-    (void)lParam; // the pointer position comes from mainSystem
+    (void)lParam; // the pointer position comes from inputState
     if (!enabled) {
         return -1;
     }
-    i32 x = mainSystem.mouseX + viewOrigin.x;
-    i32 y = mainSystem.mouseY + viewOrigin.y;
+    i32 x = inputState.mouseX + viewOrigin.x;
+    i32 y = inputState.mouseY + viewOrigin.y;
     if (PointInImage(x, y) || msg == WM_KEYUP) {
         LPARAM point =
             static_cast<LPARAM>((static_cast<u32>(y) << 16) | (static_cast<u32>(x) & 0xffff));

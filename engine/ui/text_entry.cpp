@@ -1,6 +1,7 @@
 #include "engine/ui/text_entry.h"
 
-#include "engine/app/log.h"
+#include "engine/util/log.h"
+#include "platform/win32.h"
 
 #include <cstring>
 

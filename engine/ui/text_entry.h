@@ -7,7 +7,7 @@
 // terminator. A text already in the buffer that is longer is cut to capacity - 1 characters.
 #pragma once
 
-#include "engine/app/main_system.h"
+#include "engine/ui/event_handlers.h"
 #include "engine/util/types.h"
 
 typedef void (*TextEntryCallback)(u32 ch, i32 lParam);

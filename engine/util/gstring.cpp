@@ -1,7 +1,5 @@
 #include "engine/util/gstring.h"
 
-#include "engine/display/gpk.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,10 +105,8 @@ i32 String::ToInt() const {
     return static_cast<i32>(std::atol(OrEmpty(text)));
 }
 
-void String::LoadResource(GPK& pack, int index) {
-    const u8* entry = nullptr;
-    const u32 size = index < 0 ? 0 : pack.GetEntry(&entry, static_cast<u32>(index));
-    Adopt(Joined(reinterpret_cast<const char*>(entry), size), entry ? size : 0);
+void String::Assign(const char* source, u32 n) {
+    Adopt(Joined(source, source ? n : 0), source ? n : 0);
 }
 
 int String::Compare(const char* other) const {

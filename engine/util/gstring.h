@@ -35,7 +35,10 @@ public:
     // The characters, or "" when the text is null (after Clear), so it can always be drawn.
     const char* Text() const { return text ? text : ""; }
 
-    // Replaces the text with entry index of the pack; an index beyond the pack gives "".
+    // Replaces the text with the n bytes at source (a null source gives "").
+    void Assign(const char* source, u32 n);
+    // Replaces the text with entry index of the pack; an index beyond the pack gives "". Defined
+    // with the packs.
     void LoadResource(GPK& pack, int index);
 
     // Byte-wise comparison as unsigned characters, in the order of strcmp; a null text counts

@@ -1,4 +1,4 @@
-#include "engine/app/log.h"
+#include "engine/util/log.h"
 #include "engine/display/gpk.h"
 #include "engine/util/direction.h"
 #include "engine/util/gstring.h"

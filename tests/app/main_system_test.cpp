@@ -1,5 +1,5 @@
-#include "engine/app/game_main.h"
-#include "engine/app/gwindow.h"
+#include "game/game_main.h"
+#include "engine/display/gwindow.h"
 #include "engine/app/main_system.h"
 #include "engine/ui/control.h"
 

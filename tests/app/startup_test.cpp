@@ -1,6 +1,6 @@
-#include "engine/app/game_main.h"
+#include "game/game_main.h"
 #include "campaign/frontend/main_menu.h"
-#include "engine/app/gwindow.h"
+#include "engine/display/gwindow.h"
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"

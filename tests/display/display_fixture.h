@@ -3,7 +3,7 @@
 #pragma once
 
 #include "test_helpers.h"
-#include "engine/app/gwindow.h"
+#include "engine/display/gwindow.h"
 #include "engine/app/main_system.h"
 #include "engine/display/graph_primitive.h"
 #include "platform/backend.h"

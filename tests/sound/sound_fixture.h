@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "base/bytes.h"
 #include "platform/dws.h"
 #include "platform/platform_test.h"
 #include "platform/win32.h"
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace sound_test {
-
-using testutil::PutU16;
-using testutil::PutU32;
 
 struct WaveShape {
     int rate = 22050;
@@ -39,22 +37,22 @@ inline std::vector<uint8_t> MakeWave(const WaveShape& w) {
             if (w.bits == 8) {
                 data.push_back(static_cast<uint8_t>((v >> 8) + 128));
             } else {
-                PutU16(data, static_cast<uint16_t>(static_cast<int16_t>(v)));
+                AppendU16(data, static_cast<uint16_t>(static_cast<int16_t>(v)));
             }
         }
     }
     std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
-    PutU32(out, static_cast<uint32_t>(36 + data.size()));
+    AppendU32(out, static_cast<uint32_t>(36 + data.size()));
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutU32(out, 16);
-    PutU16(out, static_cast<uint32_t>(w.formatTag));
-    PutU16(out, static_cast<uint32_t>(w.channels));
-    PutU32(out, static_cast<uint32_t>(w.rate));
-    PutU32(out, static_cast<uint32_t>(w.rate * w.channels * w.bits / 8));
-    PutU16(out, static_cast<uint32_t>(w.channels * w.bits / 8));
-    PutU16(out, static_cast<uint32_t>(w.bits));
+    AppendU32(out, 16);
+    AppendU16(out, static_cast<uint32_t>(w.formatTag));
+    AppendU16(out, static_cast<uint32_t>(w.channels));
+    AppendU32(out, static_cast<uint32_t>(w.rate));
+    AppendU32(out, static_cast<uint32_t>(w.rate * w.channels * w.bits / 8));
+    AppendU16(out, static_cast<uint32_t>(w.channels * w.bits / 8));
+    AppendU16(out, static_cast<uint32_t>(w.bits));
     out.insert(out.end(), {'d', 'a', 't', 'a'});
-    PutU32(out, static_cast<uint32_t>(data.size()));
+    AppendU32(out, static_cast<uint32_t>(data.size()));
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }

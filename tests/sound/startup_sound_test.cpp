@@ -2,7 +2,7 @@
 // before closing them; a sample borrowed from a pack plays in between, as the tactical screen
 // plays its effects.
 #include "test_helpers.h"
-#include "engine/app/game_main.h"
+#include "game/game_main.h"
 #include "engine/app/screen_stack.h"
 #include "engine/app/sound.h"
 #include "sound/sound_fixture.h"

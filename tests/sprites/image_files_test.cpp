@@ -1,4 +1,5 @@
 #include "engine/display/gsi.h"
+#include "base/bytes.h"
 #include "sprites/sprite_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +26,20 @@ uint16_t U16(const std::string& b, size_t at) {
 std::string Bmp24(int w, int h, const std::vector<uint8_t>& bgrTopDown, uint16_t bits = 24,
                   uint32_t compression = 0) {
     std::vector<uint8_t> out = {'B', 'M'};
-    PutU32(out, 54 + w * h * 3);
-    PutU32(out, 0);
-    PutU32(out, 54);
-    PutU32(out, 40);
-    PutU32(out, static_cast<uint32_t>(w));
-    PutU32(out, static_cast<uint32_t>(h));
+    AppendU32(out, 54 + w * h * 3);
+    AppendU32(out, 0);
+    AppendU32(out, 54);
+    AppendU32(out, 40);
+    AppendU32(out, static_cast<uint32_t>(w));
+    AppendU32(out, static_cast<uint32_t>(h));
     out.push_back(1);
     out.push_back(0);
     out.push_back(static_cast<uint8_t>(bits));
     out.push_back(0);
-    PutU32(out, compression);
-    PutU32(out, w * h * 3);
+    AppendU32(out, compression);
+    AppendU32(out, w * h * 3);
     for (int i = 0; i < 4; ++i) {
-        PutU32(out, 0);
+        AppendU32(out, 0);
     }
     for (int y = h - 1; y >= 0; --y) {
         out.insert(out.end(), bgrTopDown.begin() + y * w * 3, bgrTopDown.begin() + (y + 1) * w * 3);

@@ -2,29 +2,18 @@
 // game reads back pixel for pixel.
 #include "engine/display/sprite.h"
 #include "sprites/sprite_fixture.h"
+#include "tools/databuild.h"
 #include "tools/image_writers.h"
 
 #include <gtest/gtest.h>
 
-// The writers are built into the test; the few builder helpers they call are given here.
-#include "tools/image_writers.cpp"
-
-namespace databuild {
-void Fail(const std::string& message) {
+namespace {
+// The writers report a fault as a test failure here instead of ending the process.
+void FailTest(const std::string& message) {
     ADD_FAILURE() << message;
 }
-void PutU16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    PutU16(out, static_cast<uint16_t>(value));
-    PutU16(out, static_cast<uint16_t>(value >> 16));
-}
-void PutI32(std::vector<uint8_t>& out, int32_t value) {
-    PutU32(out, static_cast<uint32_t>(value));
-}
-} // namespace databuild
+const bool failHandlerSet = (databuild::SetFailHandler(FailTest), true);
+} // namespace
 
 namespace {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/display/gef.h"
+#include "base/bytes.h"
 #include "engine/display/graph_primitive.h"
 #include "test_helpers.h"
 
@@ -43,7 +44,6 @@ inline Picture Patterned(int w, int h, int seed = 0) {
 
 using testutil::AsString;
 using testutil::BuildPack;
-using testutil::PutU32;
 
 // One run-length frame; runs never cross a row's end. Written apart from the data builder's
 // encoder on purpose: it also writes literal runs holding index 0 (the builder never does), and
@@ -100,14 +100,14 @@ inline std::vector<uint8_t> TestPalette() {
 inline std::vector<uint8_t> BuildGef(int w, int h, const std::vector<std::vector<uint8_t>>& frames,
                                      int32_t x = 0, int32_t y = 0) {
     std::vector<uint8_t> out;
-    PutU32(out, static_cast<uint32_t>(frames.size()));
-    PutU32(out, static_cast<uint32_t>(x));
-    PutU32(out, static_cast<uint32_t>(y));
-    PutU32(out, static_cast<uint32_t>(w));
-    PutU32(out, static_cast<uint32_t>(h));
+    AppendU32(out, static_cast<uint32_t>(frames.size()));
+    AppendU32(out, static_cast<uint32_t>(x));
+    AppendU32(out, static_cast<uint32_t>(y));
+    AppendU32(out, static_cast<uint32_t>(w));
+    AppendU32(out, static_cast<uint32_t>(h));
     uint32_t offset = 0;
     for (const auto& f : frames) {
-        PutU32(out, offset);
+        AppendU32(out, offset);
         offset += static_cast<uint32_t>(f.size());
     }
     for (const auto& f : frames) {

@@ -1,7 +1,7 @@
 // Text on the screens' flip chains: drawn on the back buffer between unlock and flip, and shown
 // in the right colour once flipped.
 #include "engine/app/display_modes.h"
-#include "engine/app/gwindow.h"
+#include "engine/display/gwindow.h"
 #include "engine/app/main_system.h"
 #include "engine/display/gfont.h"
 #include "engine/display/graph_primitive.h"

@@ -3,7 +3,7 @@
 // scripted input types into an edit box, clicks a line of a list box, then types into a text entry
 // that the screen draws. The snapped pictures and the controls' state are checked.
 #include "engine/app/display_modes.h"
-#include "engine/app/game_main.h"
+#include "game/game_main.h"
 #include "engine/app/main_system.h"
 #include "engine/app/screen_stack.h"
 #include "engine/display/gfont.h"

@@ -1,8 +1,8 @@
 // The attract-mode runner, headless, with scripted keys: Escape ends the first clip, the second
 // still plays to its end, and the display is back in 16-bit 640 x 480 afterwards.
 #include "engine/app/demo_movies.h"
-#include "engine/app/game_main.h"
-#include "engine/app/gwindow.h"
+#include "game/game_main.h"
+#include "engine/display/gwindow.h"
 #include "engine/app/main_system.h"
 #include "engine/app/screen_stack.h"
 #include "engine/display/graph_primitive.h"

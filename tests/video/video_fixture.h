@@ -2,8 +2,8 @@
 // "movies\", helpers to write crafted clips there and the 16-bit packing of each layout.
 #pragma once
 
-#include "engine/app/game_main.h"
-#include "engine/app/gwindow.h"
+#include "game/game_main.h"
+#include "engine/display/gwindow.h"
 #include "engine/app/main_system.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"

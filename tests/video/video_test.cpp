@@ -1,7 +1,7 @@
 // Video on the headless display: placement and colours of the shown frames, the last-frame
 // result, pacing left to the caller, and the refusals.
-#include "engine/app/game_main.h"
-#include "engine/app/gwindow.h"
+#include "game/game_main.h"
+#include "engine/display/gwindow.h"
 #include "engine/app/main_system.h"
 #include "engine/app/video.h"
 #include "engine/display/gfont.h"

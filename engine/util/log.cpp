@@ -1,4 +1,4 @@
-#include "engine/app/log.h"
+#include "engine/util/log.h"
 
 #include "platform/win32.h"
 

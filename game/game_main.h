@@ -1,6 +1,7 @@
 // Program entry, start-up and shut-down, and the global objects they bring to life.
 #pragma once
 
+#include "engine/app/sound.h"
 #include "engine/display/gpk.h"
 #include "platform/win32.h"
 
@@ -19,10 +20,6 @@ void FreeGame();
 // The close button, whatever screen runs: shuts down through the normal path and ends the
 // process with 0.
 [[noreturn]] void CloseGame();
-
-extern GPK textFile;
-extern GPK footstepSounds;
-extern GPK armsSounds;
 
 extern Mission* currentMission;
 extern Campaign* saveGame;

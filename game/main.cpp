@@ -1,5 +1,5 @@
 // The process entry: calls WinMain as Windows would, then releases the platform layer.
-#include "engine/app/game_main.h"
+#include "game/game_main.h"
 #include "platform/backend.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/app/gwindow.h"
+#include "engine/display/gwindow.h"
 
 GWindow mainWindow;
 

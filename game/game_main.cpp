@@ -1,8 +1,8 @@
-#include "engine/app/game_main.h"
+#include "game/game_main.h"
 
 #include "campaign/frontend/main_menu.h"
-#include "engine/app/gwindow.h"
-#include "engine/app/log.h"
+#include "engine/display/gwindow.h"
+#include "engine/util/log.h"
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
@@ -14,10 +14,6 @@
 #include "platform/backend.h"
 
 #include <cstdlib>
-
-GPK textFile;
-GPK footstepSounds;
-GPK armsSounds;
 
 Mission* currentMission = nullptr;
 Campaign* saveGame = nullptr;
@@ -53,6 +49,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
     mainSystem.active = 1;
     eventHandlers.Clear();
     platform::SetCloseHook([] { CloseGame(); });
+    socketEventHandler = [](u32 socket, i32 lParam) { network.HandleSocketEvent(socket, lParam); };
+    closeGameHandler = CloseGame;
     CreateMainWindow();
     return GameMain();
 }
