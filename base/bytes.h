@@ -19,6 +19,8 @@ public:
         : data_(static_cast<const uint8_t*>(data)), size_(data ? size : 0) {}
     explicit ByteReader(const std::vector<uint8_t>& bytes)
         : ByteReader(bytes.data(), bytes.size()) {}
+    // The reader does not own its bytes: a temporary buffer would be gone before the first read.
+    explicit ByteReader(std::vector<uint8_t>&&) = delete;
 
     uint8_t U8();
     int8_t I8() { return static_cast<int8_t>(U8()); }
