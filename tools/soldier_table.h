@@ -35,6 +35,10 @@ constexpr int kCharacterTreeHarness = 56;
 constexpr int kCharacterAct16 = 57;
 constexpr int kCharacterEvent24 = 58;
 
+// The German rifleman whose file is written as a corpse (health 0): the maps that place him
+// lay him dead on the map.
+constexpr int kGermanCorpseFile = kGermanRiflemanLast;
+
 constexpr Side SideOfFile(int fileNumber) {
     return fileNumber <= kCompanyLast  ? Side::Company
            : fileNumber <= kThirdLast ? Side::Third
