@@ -40,12 +40,14 @@ constexpr int kCharacterEvent24 = 58;
 constexpr int kGermanCorpseFile = kGermanRiflemanLast;
 
 constexpr Side SideOfFile(int fileNumber) {
-    return fileNumber <= kCompanyLast  ? Side::Company
+    return fileNumber <= kCompanyLast ? Side::Company
            : fileNumber <= kThirdLast ? Side::Third
-                                       : Side::German;
+                                      : Side::German;
 }
 // The placement code of a scenario file that puts this soldier file on a map.
-constexpr int PlacementCode(int fileNumber) { return fileNumber - 1; }
+constexpr int PlacementCode(int fileNumber) {
+    return fileNumber - 1;
+}
 
 // Rank numbers of the soldier files ("text\ranks.trc" entry rank + 28 names them).
 enum Rank {
@@ -66,7 +68,7 @@ enum Rank {
     kRankCount = 14,
 };
 constexpr const char* kRankNames[kRankCount] = {
-    "Pvt.",  "Pfc.",  "Cpl.",   "Sgt.",  "S/Sgt.", "2nd Lt.", "1st Lt.",
+    "Pvt.",  "Pfc.",   "Cpl.",  "Sgt.",  "S/Sgt.", "2nd Lt.", "1st Lt.",
     "Capt.", "Schtz.", "Gefr.", "Uffz.", "Fw.",    "Lt.",     "M.",
 };
 
