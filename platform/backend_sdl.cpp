@@ -1,5 +1,6 @@
-// The SDL2 backend: one window (full-screen unless ZAN_WINDOWED=1) showing the picture scaled to
-// fit with its aspect kept, and SDL's events turned into window messages.
+// The SDL2 backend: one window (full-screen unless ZAN_WINDOWED=1) showing the picture scaled by a
+// whole factor with sharp pixels, centred between black bars, and SDL's events turned into window
+// messages.
 #include "platform/internal.h"
 
 #include <SDL.h>
@@ -131,13 +132,82 @@ int VirtualKeyFromSdl(const SDL_Keysym& key, bool* extended) {
     }
 }
 
-void SetLogicalSize(int width, int height) {
-    if (renderer != nullptr) {
-        SDL_RenderSetLogicalSize(renderer, width, height);
+// The picture's place in the renderer's output now.
+PictureRect CurrentPictureRect(int pictureWidth, int pictureHeight) {
+    int width = 0;
+    int height = 0;
+    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
+        return PictureRect{};
     }
+    return FitPicture(width, height, pictureWidth, pictureHeight);
+}
+
+// A pointer position from SDL (window coordinates) in picture coordinates.
+void MovePointer(int x, int y) {
+    const Picture& picture = LastPicture();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (window == nullptr || renderer == nullptr) {
+        MouseMove(x, y);
+        return;
+    }
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0 || windowWidth <= 0 ||
+        windowHeight <= 0) {
+        MouseMove(x, y);
+        return;
+    }
+    // On a high-density screen the output has more pixels than the window has points.
+    const int px = static_cast<int>(static_cast<int64_t>(x) * outputWidth / windowWidth);
+    const int py = static_cast<int>(static_cast<int64_t>(y) * outputHeight / windowHeight);
+    const POINT p = PicturePoint(CurrentPictureRect(picture.width, picture.height), picture.width,
+                                 picture.height, px, py);
+    MouseMove(p.x, p.y);
 }
 
 } // namespace
+
+PictureRect FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight) {
+    PictureRect rect;
+    if (outputWidth <= 0 || outputHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) {
+        return rect;
+    }
+    const int factor = std::min(outputWidth / pictureWidth, outputHeight / pictureHeight);
+    if (factor >= 1) {
+        rect.width = pictureWidth * factor;
+        rect.height = pictureHeight * factor;
+    } else if (static_cast<int64_t>(outputWidth) * pictureHeight <=
+               static_cast<int64_t>(outputHeight) * pictureWidth) {
+        rect.width = outputWidth;
+        rect.height = std::max(
+            1, static_cast<int>(static_cast<int64_t>(outputWidth) * pictureHeight / pictureWidth));
+    } else {
+        rect.height = outputHeight;
+        rect.width = std::max(
+            1, static_cast<int>(static_cast<int64_t>(outputHeight) * pictureWidth / pictureHeight));
+    }
+    rect.x = (outputWidth - rect.width) / 2;
+    rect.y = (outputHeight - rect.height) / 2;
+    return rect;
+}
+
+POINT PicturePoint(const PictureRect& rect, int pictureWidth, int pictureHeight, int x, int y) {
+    POINT p{0, 0};
+    if (rect.width <= 0 || rect.height <= 0) {
+        return p;
+    }
+    // Floored, so that the bars left of and above the picture come out negative.
+    auto scale = [](int offset, int picture, int shown) {
+        const int64_t n = static_cast<int64_t>(offset) * picture;
+        const int64_t q = n / shown;
+        return static_cast<int>(n % shown < 0 ? q - 1 : q);
+    };
+    p.x = scale(x - rect.x, pictureWidth, rect.width);
+    p.y = scale(y - rect.y, pictureHeight, rect.height);
+    return p;
+}
 
 bool SdlStart() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -192,7 +262,8 @@ void SdlCreateWindow(const char* title, int width, int height) {
         std::fprintf(stderr, "SDL window could not be made: %s\n", SDL_GetError());
         return;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Pixel art is enlarged by repeating pixels, never smoothed.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -201,7 +272,6 @@ void SdlCreateWindow(const char* title, int width, int height) {
         std::fprintf(stderr, "SDL renderer could not be made: %s\n", SDL_GetError());
         return;
     }
-    SetLogicalSize(640, 480);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
@@ -233,14 +303,18 @@ void SdlPresent(const Picture& picture) {
         if (texture == nullptr) {
             return;
         }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         textureWidth = picture.width;
         textureHeight = picture.height;
-        SetLogicalSize(picture.width, picture.height);
     }
     SDL_UpdateTexture(texture, nullptr, picture.bgr.data(), picture.width * 3);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    const PictureRect place = CurrentPictureRect(picture.width, picture.height);
+    if (place.width > 0 && place.height > 0) {
+        const SDL_Rect target{place.x, place.y, place.width, place.height};
+        SDL_RenderCopy(renderer, texture, nullptr, &target);
+    }
     SDL_RenderPresent(renderer);
 }
 
@@ -299,12 +373,12 @@ void SdlPump() {
             break;
         }
         case SDL_MOUSEMOTION:
-            MouseMove(event.motion.x, event.motion.y);
+            MovePointer(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-                MouseMove(event.button.x, event.button.y);
+                MovePointer(event.button.x, event.button.y);
                 MouseButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1,
                             event.type == SDL_MOUSEBUTTONDOWN);
             }

@@ -19,6 +19,7 @@ constexpr int64_t kHeadlessEpochSeconds = 960271200;
 
 std::once_flag backendOnce;
 Backend backend = Backend::Headless;
+bool noDisplay = false;
 
 std::atomic<uint64_t> virtualMs{0};
 
@@ -63,11 +64,19 @@ Backend CurrentBackend() {
         } else if (detail::SdlStart()) {
             backend = Backend::Sdl;
         } else {
-            std::fprintf(stderr, "SDL video is not available; running headless.\n");
-            backend = Backend::Headless;
+            noDisplay = true;
         }
         RealStart();
     });
+    if (noDisplay) {
+        // Running on unseen would only burn the processor: say what to do instead and stop.
+        // The choice falls at the layer's first use, before the program has a window or a
+        // device; the log files are closed after every line.
+        std::fprintf(stderr, "No display was found. To run without one, set ZAN_VIDEO=headless "
+                             "(for example: ZAN_VIDEO=headless ZAN_SCRIPT=script.txt ./zan).\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     return backend;
 }
 

@@ -5,6 +5,7 @@
 // headless mode, a small ticker thread on the real clock otherwise) without producing output.
 #include "platform/dws.h"
 
+#include "base/bytes.h"
 #include "platform/backend.h"
 #include "platform/internal.h"
 
@@ -39,14 +40,6 @@ void Log(const std::string& line) {
     } else {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
-}
-
-uint16_t U16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 struct Voice {
@@ -251,7 +244,7 @@ bool ConvertWave(const dws_layer::WaveInfo& w, int outRate, std::vector<int16_t>
         if (w.bits == 8) {
             return (static_cast<int32_t>(p[c]) - 128) << 8;
         }
-        return static_cast<int16_t>(U16(p + 2 * c));
+        return static_cast<int16_t>(LoadU16(p + 2 * c));
     };
     const size_t dstFrames = static_cast<size_t>(dstFrames64);
     out.assign(dstFrames * 2, 0);
@@ -265,7 +258,9 @@ bool ConvertWave(const dws_layer::WaveInfo& w, int outRate, std::vector<int16_t>
         for (int c = 0; c < 2; ++c) {
             int32_t sa = sample(a, c);
             int32_t sb = sample(b, c);
-            out[2 * i + c] = static_cast<int16_t>(sa + (((sb - sa) * frac) >> 16));
+            // The step between two full-scale samples times the fraction needs more than 32 bits.
+            const int64_t step = (static_cast<int64_t>(sb - sa) * frac) >> 16;
+            out[2 * i + c] = static_cast<int16_t>(sa + static_cast<int32_t>(step));
         }
     }
     *outFrames = dstFrames;
@@ -330,34 +325,37 @@ bool ParseWave(const uint8_t* bytes, size_t size, WaveInfo* info, const char** e
     bool haveData = false;
     WaveInfo w;
     int blockAlign = 0;
-    size_t off = 12;
-    while (off + 8 <= size && !(haveFormat && haveData)) {
-        const uint8_t* chunk = bytes + off;
-        const uint32_t len = U32(chunk + 4);
-        const size_t body = off + 8;
-        if (len > size - body) {
-            *error = std::memcmp(chunk, "data", 4) == 0 ? "sample data is truncated"
-                                                        : "a chunk runs past the end";
+    ByteReader file(bytes, size);
+    file.Skip(12);
+    while (file.Remaining() >= 8 && !(haveFormat && haveData)) {
+        const uint8_t* id = file.Take(4);
+        const uint32_t len = file.U32();
+        if (len > file.Remaining()) {
+            *error = std::memcmp(id, "data", 4) == 0 ? "sample data is truncated"
+                                                     : "a chunk runs past the end";
             return false;
         }
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+        const uint8_t* body = file.Take(len);
+        if (std::memcmp(id, "fmt ", 4) == 0) {
             if (len < 16) {
                 *error = "format chunk too short";
                 return false;
             }
-            const uint8_t* f = bytes + body;
-            uint16_t tag = U16(f);
+            ByteReader f(body, len);
+            uint16_t tag = f.U16();
+            w.channels = f.U16();
+            const uint32_t r = f.U32();
+            f.Skip(4); // bytes per second
+            blockAlign = f.U16();
+            w.bits = f.U16();
             if (tag == 0xFFFE && len >= 40) {
-                tag = U16(f + 24); // the sub-format's first word
+                f.Seek(24);
+                tag = f.U16(); // the sub-format's first word
             }
             if (tag != 1) {
                 *error = "not PCM";
                 return false;
             }
-            w.channels = U16(f + 2);
-            uint32_t r = U32(f + 4);
-            blockAlign = U16(f + 12);
-            w.bits = U16(f + 14);
             if (w.channels != 1 && w.channels != 2) {
                 *error = "not mono or stereo";
                 return false;
@@ -376,12 +374,15 @@ bool ParseWave(const uint8_t* bytes, size_t size, WaveInfo* info, const char** e
                 return false;
             }
             haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            w.data = bytes + body;
+        } else if (std::memcmp(id, "data", 4) == 0) {
+            w.data = body;
             w.dataBytes = len;
             haveData = true;
         }
-        off = body + len + (len & 1);
+        // An odd chunk is padded to an even size; a missing pad byte at the very end is no fault.
+        if ((len & 1) != 0 && file.Remaining() > 0) {
+            file.Skip(1);
+        }
     }
     if (!haveFormat) {
         *error = "no format chunk";
@@ -400,33 +401,25 @@ bool ParseWave(const uint8_t* bytes, size_t size, WaveInfo* info, const char** e
 }
 
 std::vector<uint8_t> MakeWave(const int16_t* samples, size_t count, int rate, int channels) {
-    std::vector<uint8_t> out;
-    auto put16 = [&out](uint32_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto put32 = [&put16](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
     const uint32_t bytes = static_cast<uint32_t>(count * 2);
-    out.reserve(44 + bytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    put32(36 + bytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1); // PCM
-    put16(static_cast<uint32_t>(channels));
-    put32(static_cast<uint32_t>(rate));
-    put32(static_cast<uint32_t>(rate * channels * 2));
-    put16(static_cast<uint32_t>(channels * 2));
-    put16(16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(bytes);
+    ByteWriter out;
+    out.Buffer().reserve(44 + bytes);
+    out.Bytes("RIFF", 4);
+    out.U32(36 + bytes);
+    out.Bytes("WAVEfmt ", 8);
+    out.U32(16);
+    out.U16(1); // PCM
+    out.U16(static_cast<uint16_t>(channels));
+    out.U32(static_cast<uint32_t>(rate));
+    out.U32(static_cast<uint32_t>(rate * channels * 2));
+    out.U16(static_cast<uint16_t>(channels * 2));
+    out.U16(16);
+    out.Bytes("data", 4);
+    out.U32(bytes);
     for (size_t i = 0; i < count; ++i) {
-        put16(static_cast<uint16_t>(samples[i]));
+        out.I16(samples[i]);
     }
-    return out;
+    return std::move(out.Buffer());
 }
 
 } // namespace dws_layer

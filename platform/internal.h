@@ -71,6 +71,19 @@ std::string ToLower(std::string text);
 std::string Utf8To1252(const std::string& text);
 
 // ---- backends -----------------------------------------------------------------------------------
+// Where the picture goes in an output of outputWidth x outputHeight pixels: scaled by the largest
+// whole factor that fits, centred between black bars; an output smaller than the picture gets it
+// shrunk to fit with its aspect kept. Empty when the output or the picture is.
+struct PictureRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+PictureRect FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight);
+// A point of the output in picture coordinates (not clamped to the picture).
+POINT PicturePoint(const PictureRect& rect, int pictureWidth, int pictureHeight, int x, int y);
+
 // SDL2: start video (false when there is no display), the window, presentation and events.
 bool SdlStart();
 void SdlCreateWindow(const char* title, int width, int height);

@@ -5,6 +5,7 @@
 // handed to the sound library as one sample per track, started with the first frame.
 #include "platform/smack.h"
 
+#include "base/bytes.h"
 #include "platform/backend.h"
 #include "platform/dws.h"
 
@@ -25,11 +26,6 @@ namespace {
 
 std::string lastError;
 bool soundEnabled = false;
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 // What the header tells, checked against the file's length.
 struct ClipHeader {
@@ -63,14 +59,18 @@ bool ReadHeader(const std::string& path, ClipHeader& header) {
         lastError = "not a Smacker file";
         return false;
     }
-    header.width = ReadU32(h + 4);
-    header.height = ReadU32(h + 8);
-    header.frames = ReadU32(h + 12);
-    int32_t rate = static_cast<int32_t>(ReadU32(h + 16));
-    uint32_t flags = ReadU32(h + 20);
-    uint32_t treeSize = ReadU32(h + 52);
-    for (int i = 0; i < 7; ++i) {
-        header.audioRates[i] = ReadU32(h + 72 + 4 * i) & 0xFFFFFF;
+    ByteReader fields(h, sizeof h);
+    fields.Skip(4); // signature
+    header.width = fields.U32();
+    header.height = fields.U32();
+    header.frames = fields.U32();
+    const int32_t rate = fields.I32();
+    const uint32_t flags = fields.U32();
+    fields.Skip(7 * 4); // the largest size of each sound track's data
+    const uint32_t treeSize = fields.U32();
+    fields.Seek(72);
+    for (uint32_t& audioRate : header.audioRates) {
+        audioRate = fields.U32() & 0xFFFFFF;
     }
     if (header.width == 0 || header.height == 0 || header.width > 8192 || header.height > 8192) {
         lastError = "bad picture size";
@@ -99,9 +99,10 @@ bool ReadHeader(const std::string& path, ClipHeader& header) {
         lastError = "truncated (frame tables)";
         return false;
     }
+    ByteReader sizes(t);
     uint64_t data = 0;
     for (uint32_t i = 0; i < entries; ++i) {
-        data += ReadU32(&t[i * 4]) & ~3u;
+        data += sizes.U32() & ~3u;
     }
     if (tables + treeSize + data > static_cast<uint64_t>(length)) {
         lastError = "truncated (frame data)";

@@ -1,5 +1,5 @@
-// The SDL2 backend's events as window messages, on SDL's display-less "dummy" driver, in a
-// process of its own (the rest of the tests run headless).
+// The SDL2 backend's events as window messages and its letterboxed picture, on SDL's display-less
+// "dummy" driver, in a process of its own (the rest of the tests run headless).
 #include "platform_test.h"
 
 #include <SDL.h>
@@ -31,6 +31,82 @@ bool Check(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "failed: %s\n", what);
     }
+    return ok;
+}
+
+SDL_Window* TheWindow() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// A window of 1300 x 1000 shows the picture twice as large at (10, 20), each pixel as two by two
+// alike, black around it; the pointer is read back through the same place.
+bool CheckLetterbox() {
+    SDL_Window* window = TheWindow();
+    if (!Check(window != nullptr, "the window exists")) {
+        return false;
+    }
+    SDL_SetWindowSize(window, 1300, 1000);
+    Pump();
+    std::vector<uint8_t> bgr(640 * 480 * 3);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            uint8_t* p = &bgr[(static_cast<size_t>(y) * 640 + x) * 3];
+            p[0] = static_cast<uint8_t>(x * 7 + y); // blue
+            p[1] = static_cast<uint8_t>(y * 3);     // green
+            p[2] = 200;                             // red
+        }
+    }
+    const std::vector<uint8_t> shown = bgr;
+    platform::PresentPicture(bgr, 640, 480);
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    std::vector<uint8_t> screen(1300 * 1000 * 3);
+    bool ok =
+        Check(renderer != nullptr && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_BGR24,
+                                                          screen.data(), 1300 * 3) == 0,
+              "the screen reads back");
+    auto at = [&](int x, int y) { return &screen[(static_cast<size_t>(y) * 1300 + x) * 3]; };
+    auto same = [](const uint8_t* a, const uint8_t* b) {
+        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+    };
+    const uint8_t black[3] = {0, 0, 0};
+    if (ok) {
+        ok &= Check(same(at(9, 500), black) && same(at(1290, 500), black) &&
+                        same(at(600, 19), black) && same(at(600, 980), black),
+                    "black bars around the picture");
+        bool alike = true;
+        for (int y : {0, 1, 239, 479}) {
+            for (int x : {0, 1, 320, 639}) {
+                const uint8_t* want = &shown[(static_cast<size_t>(y) * 640 + x) * 3];
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx) {
+                        alike &= same(at(10 + 2 * x + dx, 20 + 2 * y + dy), want);
+                    }
+                }
+            }
+        }
+        ok &= Check(alike, "each picture pixel shown as two by two alike");
+    }
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window);
+    e.motion.x = 10 + 2 * 100 + 1;
+    e.motion.y = 20 + 2 * 50 + 1;
+    SDL_PushEvent(&e);
+    std::vector<Seen> moves = Pump();
+    ok &= Check(moves.size() == 1 && moves[0].message == WM_MOUSEMOVE &&
+                    moves[0].lParam == static_cast<uint32_t>(MAKELPARAM(100, 50)),
+                "pointer read through the enlarged picture");
+    e.motion.x = 5;
+    e.motion.y = 999;
+    SDL_PushEvent(&e);
+    moves = Pump();
+    ok &= Check(moves.size() == 1 && moves[0].lParam == static_cast<uint32_t>(MAKELPARAM(0, 479)),
+                "pointer in the bars clamped to the picture's edge");
     return ok;
 }
 
@@ -83,6 +159,8 @@ int RunSdlEvents() {
     ok &= Check(moves.size() == 1 && moves[0].message == WM_MOUSEMOVE &&
                     moves[0].lParam == static_cast<uint32_t>(MAKELPARAM(639, 0)),
                 "move clamped to the picture");
+
+    ok &= CheckLetterbox();
 
     // Focus changes post their messages; the window's close button posts WM_CLOSE (no hook).
     e = SDL_Event{};

@@ -247,6 +247,30 @@ TEST_F(ControlTest, DispatchWalkSurvivesHandlersThatChangeTheList) {
     EXPECT_EQ(calls, (std::vector<std::string>{"delete", "last:256:9:0,0"}));
 }
 
+// A handler that walks another list and then clears it: the walk under way goes on.
+ControlList* otherList = nullptr;
+int WalkAndClearOther(Control*, u32 wParam, i32 lParam, u32) {
+    otherList->Dispatch(WM_KEYDOWN, wParam, lParam);
+    otherList->Clear();
+    return -1;
+}
+
+TEST_F(ControlTest, ClearingAnotherListLeavesTheWalkUnderWay) {
+    ControlList other;
+    Named o("o"), a("a"), b("b");
+    InstallAll(o);
+    other.Add(&o);
+    otherList = &other;
+    a.SetHandler(WM_KEYDOWN, WalkAndClearOther);
+    InstallAll(b);
+    a.Register();
+    b.Register();
+    EXPECT_EQ(controlList.Dispatch(WM_KEYDOWN, 5, 0), -1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"o:256:5:0,0", "b:256:5:0,0"}));
+    EXPECT_EQ(other.Count(), 0);
+    EXPECT_EQ(controlList.Count(), 2);
+}
+
 TEST_F(ControlTest, ActivateRemembersTheControlItReplaced) {
     Named form("form"), box("box");
     form.Activate();
