@@ -5,7 +5,6 @@
 #include <cstdio>
 
 GNetwork network;
-GameEventsHandler gameEvents;
 
 void GNetwork::Shutdown() {
     WriteLogLine("netlog.txt", "=== GNetwork::Shutdown ===", 0);

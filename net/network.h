@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/util/types.h"
+#include "net/relay/game_events.h"
 
 class GNetwork {
 public:
@@ -17,13 +18,4 @@ public:
     u8 winsockStarted = 0;
 };
 
-class GameEventsHandler {
-public:
-    GameEventsHandler() = default;
-    // The tick count of the last message sent. 0 is the tick count at start-up: reading the
-    // clock from a static constructor would start the platform's backend before main.
-    u32 lastSendTime = 0;
-};
-
 extern GNetwork network;
-extern GameEventsHandler gameEvents;
