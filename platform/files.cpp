@@ -451,6 +451,56 @@ BOOL DeleteFileA(LPCSTR fileName) {
     return ::unlink(path.c_str()) == 0 ? TRUE : FALSE;
 }
 
+namespace {
+
+// Flushes a file's data, or a folder's entries, to disk.
+bool SyncPath(const std::string& path, bool folder) {
+    int fd = ::open(path.c_str(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+BOOL MoveFileExA(LPCSTR existing, LPCSTR newFile, DWORD flags) {
+    std::string from = platform::MapPath(existing);
+    std::string to = platform::MapPath(newFile);
+    if (from.empty() || to.empty()) {
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> lock(fileMutex);
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || IsOpen(from)) {
+        return FALSE;
+    }
+    if (::lstat(to.c_str(), &st) == 0) {
+        if (!(flags & MOVEFILE_REPLACE_EXISTING) || S_ISDIR(st.st_mode) || IsOpen(to)) {
+            return FALSE;
+        }
+    }
+    const bool writeThrough = (flags & MOVEFILE_WRITE_THROUGH) != 0;
+    if (writeThrough && !SyncPath(from, false)) {
+        return FALSE;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return FALSE;
+    }
+    // The file is in place by now; the folder's flush only hastens the entry to disk.
+    if (writeThrough) {
+        SyncPath(FolderOf(to), true);
+    }
+    return TRUE;
+}
+
 BOOL CreateDirectoryA(LPCSTR pathName, SECURITY_ATTRIBUTES*) {
     std::string path = platform::MapPath(pathName);
     if (path.empty()) {

@@ -303,6 +303,12 @@ BOOL UnmapViewOfFile(LPCVOID view);
 BOOL CloseHandle(HANDLE handle);
 BOOL CopyFileA(LPCSTR existing, LPCSTR newFile, BOOL failIfExists);
 BOOL DeleteFileA(LPCSTR fileName);
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+// Renames a file; an existing target is replaced only with MOVEFILE_REPLACE_EXISTING. With
+// MOVEFILE_WRITE_THROUGH the file's data and the rename are on disk when it returns. Fails when
+// either file is open or either is a folder.
+BOOL MoveFileExA(LPCSTR existing, LPCSTR newFile, DWORD flags);
 BOOL CreateDirectoryA(LPCSTR path, SECURITY_ATTRIBUTES* security);
 
 // ---- private-profile (INI) files ------------------------------------------------------------
