@@ -4,12 +4,12 @@
 #pragma once
 
 #include "engine/util/types.h"
+#include "model/objects/items.h"
 
 class ByteReader;
 class ByteWriter;
 
 constexpr i32 kWeaponKinds = 36;
-constexpr i32 kEquipmentKinds = 22;
 // Kinds 0..29 are firearms (they take clips), 30..35 explosives.
 constexpr i32 kFirearmKinds = 30;
 

@@ -86,12 +86,6 @@ const SupplyRange EquipmentSupply[kEquipmentKinds] = {
 
 namespace {
 
-// The nation of each firearm kind (0 the company's side): the supply brings clips only for the
-// company's own weapons.
-const u8 kFirearmNation[kFirearmKinds] = {
-    2, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 2, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0,
-};
-
 constexpr i32 kSuppliedClips = 100;
 constexpr i32 kSeatCount = 18;
 
@@ -220,7 +214,8 @@ Mission::Mission(u32 operation) {
         missionSupply.SetWeaponCount(kind, DrawInRange(range));
     }
     for (i32 kind = 0; kind < kFirearmKinds; ++kind) {
-        if (kFirearmNation[kind] == 0 && missionSupply.weaponCount[kind] > 0) {
+        // clips only for the company's own firearms (nation 0)
+        if (kWeaponRecords[kind].nation == 0 && missionSupply.weaponCount[kind] > 0) {
             missionSupply.AddClips(kind, kSuppliedClips);
         }
     }

@@ -247,6 +247,20 @@ TEST(InventoryCounts, AddRemoveSetAndCapacity) {
     EXPECT_EQ(kit.capacity, kSoldierCapacity);
 }
 
+TEST(InventoryCounts, UnitWeightsFollowTheItemRecords) {
+    for (i32 k = 0; k < kFirearmKinds; ++k) {
+        EXPECT_EQ(WeaponUnitWeights[k], kWeaponRecords[k].weight) << k;
+        EXPECT_EQ(ClipUnitWeights[k], kClipRecords[k].weight) << k;
+    }
+    for (i32 k = kFirearmKinds; k < kWeaponKinds; ++k) {
+        EXPECT_EQ(WeaponUnitWeights[k], kExplosiveRecords[k - kFirstExplosiveType].weight) << k;
+        EXPECT_EQ(ClipUnitWeights[k], 1) << k;
+    }
+    for (i32 k = 0; k < kEquipmentKinds; ++k) {
+        EXPECT_EQ(EquipmentUnitWeights[k], kEquipmentRecords[k].weight) << k;
+    }
+}
+
 TEST(InventoryCounts, KindsOutOfRangeAnswerMinusOne) {
     Inventory kit;
     const std::vector<std::function<int()>> calls = {
