@@ -154,6 +154,22 @@ TEST(NewMission, UnsetFieldsAndCapacities) {
     EXPECT_EQ(mission.missionSupply.capacity, kStockCapacity);
 }
 
+TEST(NewMission, AnOperationWithoutATableGetsAnEmptyGridAndSupply) {
+    const ExpectedMission e = Replay(21, 0);
+    const int after = crt::rand();
+    SeedRandom(21);
+    const Mission mission(9);
+    EXPECT_EQ(crt::rand(), after); // the same draws as a known operation
+    for (u16 number : mission.mapGrid.mapNumbers) {
+        EXPECT_EQ(number, 0);
+    }
+    for (i32 k = 0; k < kWeaponKinds; ++k) {
+        EXPECT_EQ(mission.missionSupply.weaponCount[k], 0);
+        EXPECT_EQ(mission.missionSupply.clipCount[k], 0);
+    }
+    EXPECT_EQ(mission.missionSupply.equipmentCount[9], e.equipment[9]);
+}
+
 TEST(NewMission, GridWindowsAtTheOffsetCorners) {
     bool sawTopLeft = false;
     bool sawBottomRight = false;
