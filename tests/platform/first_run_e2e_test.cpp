@@ -1,0 +1,45 @@
+// The real program as a new player meets it: without a display it says so and how to run
+// headless, and stops; Print Screen in a later run adds screenshots beside the earlier ones.
+#include "platform_test.h"
+#include "run_game.h"
+
+#include <filesystem>
+
+namespace {
+
+TEST(FirstRun, WithoutADisplayTheProgramSaysHowToRunHeadlessAndStops) {
+    // No ZAN_VIDEO=headless, and nothing SDL could show a window on.
+    const rungame::Environment noDisplay = {
+        {"ZAN_VIDEO", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    auto run = rungame::RunGame("wait 100\nkey ESCAPE tap\n", noDisplay, 30);
+    ASSERT_FALSE(run.timedOut) << "ran on without a display";
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_NE(run.exitCode, 0);
+    const std::string error = run.ReadText("zan-stderr.txt");
+    EXPECT_NE(error.find("No display was found"), std::string::npos) << error;
+    EXPECT_NE(error.find("ZAN_VIDEO=headless"), std::string::npos) << error;
+}
+
+TEST(FirstRun, ScreenshotsOfAnEarlierRunAreKept) {
+    // The pointer stands elsewhere in each run, so that the two screenshots differ.
+    auto Script = [](int x) {
+        return "wait 200\nmove " + std::to_string(x) +
+               " 240\nwait 100\nkey SNAPSHOT tap\nwait 50\nkey ESCAPE tap\n";
+    };
+    auto first = rungame::RunGame(Script(100), {}, 30);
+    ASSERT_EQ(first.exitCode, 0) << first.ReadText("zan-stderr.txt");
+    ASSERT_TRUE(first.Exists("scr0.bmp"));
+    const std::string earlier = first.ReadText("scr0.bmp");
+    // The second run goes on in the same directory, which it then takes over.
+    const std::string dir = first.dir;
+    first.dir.clear();
+    auto second = rungame::RunGameIn(dir, Script(500), {}, 30);
+    ASSERT_EQ(second.exitCode, 0) << second.ReadText("zan-stderr.txt");
+    // Compared as a whole, without printing the pictures.
+    EXPECT_TRUE(second.ReadText("scr0.bmp") == earlier) << "the earlier screenshot was overwritten";
+    ASSERT_TRUE(second.Exists("scr1.bmp"));
+    EXPECT_TRUE(second.ReadText("scr1.bmp") != earlier) << "the new screenshot is the old one";
+    EXPECT_FALSE(second.Exists("scr2.bmp"));
+}
+
+} // namespace
