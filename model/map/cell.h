@@ -1,0 +1,87 @@
+// One 32 x 32-pixel square of the tactical map: a container of the objects that stand on it, with
+// its tile type and through it its terrain, the questions the rules ask of the ground (distance,
+// line of sight, visibility, whether a move may enter it and what a step costs) and the scratch
+// fields of the tile map's path searches. The TileMap owns every cell of a map.
+#pragma once
+
+#include "engine/util/types.h"
+#include "model/map/sight_line.h"
+#include "model/objects/object.h"
+
+#include <cstdint>
+
+class TileMap;
+
+// A cost that means impassable or unreached in every path computation.
+constexpr i32 kImpassable = 500000000;
+
+// Move kinds: which tiles a move may enter (the tile's moveFlags).
+constexpr u8 kMoveWalk = 2; // walking and crawling
+constexpr u8 kMoveRun = 4;
+constexpr u8 kMoveDrive = 16;
+
+// The 6-byte terrain record of a tile type ("Zan.atr").
+struct TileAttributes {
+    u8 terrainClass = 0; // low nibble the footstep class, high nibble the ground armour
+    u8 visibility = 0;   // percent of an object on such a cell that can be seen
+    u8 sightFlags = 0;   // 1, 2: cover level; 4 raised; 8 and 16 further sight properties
+    u8 moveFlags = 0;    // 2 walk and crawl, 4 run, 16 drive
+    u8 footCost = 0;
+    u8 vehicleCost = 0;
+
+    static constexpr u32 kSize = 6;
+};
+
+class Cell : public Container {
+public:
+    Cell();
+    ~Cell() override;
+
+    u8 GetType() const override { return 5; }
+    bool IsContainer() const override { return true; }
+    bool IsCell() const override { return true; }
+    bool IsGreaterThan(Object* other) override;
+    bool IsLessThan(Object* other) override;
+
+    // ---- geometry
+    // 100 per straight and 141 per diagonal step.
+    i32 Distance(const Cell* other) const;
+    void GetTileInfo(TileAttributes* out) const;
+    const TileAttributes& Attributes() const;
+    // The roof layer of the current scenario's tile renderer is non-zero here.
+    bool IsIndoors() const;
+
+    // ---- contents (the first match in list order)
+    bool HasSmoke() const;
+    bool HasVisibleObject() const;
+    Object* FindMissionMarker() const;
+    Object* FindSpecialEventMarker() const;
+    Object* FindTrapMarker() const;
+
+    // ---- sight
+    i32 Visibility() const;
+    // The line of sight from this (the viewer's) cell to the target cell.
+    SightLine LoS(Cell* target);
+
+    // ---- tile changes (the tile renderer's ground layer follows)
+    void ChangeTile();
+    void DamageTile();
+    void SetTileType(u16 type);
+
+    // ---- movement
+    bool IsPassable(u8 moveKind);
+    i32 StepCost(const Cell* to, u8 moveKind) const;
+    i32 FootStepCost(const Cell* to) const;
+    i32 PathCost(Cell* to, u8 moveKind, Object* mover, bool ignoreObjects) const;
+    i32 StepCostToward(i32 direction, u8 moveKind, Object* mover) const;
+    i32 ProbeStepCost(Cell* to, Object* mover) const;
+    i32 ProbeStepCostToward(i32 direction, Object* mover) const;
+
+    TileMap* GetMap() const;
+
+    u16 tileType = 0;
+    i32 pathCost = kImpassable;
+    i32 heuristic = -1;
+    uintptr_t queueMark = 0; // the open-list entry while queued, or the map's closed/unvisited mark
+    u8 parentDirection = 8;
+};

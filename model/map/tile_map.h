@@ -1,0 +1,168 @@
+// The grid of cells of one tactical map with the terrain table "Zan.atr", and every path search
+// of the game: the player's walking, running and crawling paths, the computer opponent's paths and
+// its choice of the best cell, the tanks' paths over their three-by-three footprint, the markers
+// of the cells a unit can reach this turn, and the nearest free cell. The searches share the open
+// list and the cells' search fields: one runs at a time, and each invalidates the results the
+// previous one left in the cells.
+#pragma once
+
+#include "engine/util/containers.h"
+#include "engine/util/types.h"
+#include "model/map/cell.h"
+#include "model/objects/object.h"
+
+#include <vector>
+
+class AI;
+class FixedSprite;
+class Gef;
+class LivingObject;
+
+// One step of a path: its direction and the cumulative cost at the end of the step.
+struct PathInfo {
+    u8 direction = 8;
+    i32 cost = 0;
+
+    static constexpr u32 kSize = 5;
+};
+
+// A computer-opponent scorer: called on a side record with (the current player, a cell, its path
+// cost), the higher the better.
+using CellScorer = i32 (AI::*)(LivingObject* player, Cell* cell, i32 pathCost);
+
+// Move kind of the movement commands walk 0, run 1, crawl 2.
+constexpr u8 kMoveKindOfCommand[3] = {kMoveWalk, kMoveRun, kMoveWalk};
+// Action-point factors of the command menu's costs (points x 100) that the searches read.
+constexpr i32 kWalkApFactor = 400;
+constexpr i32 kRunApFactor = 200;
+constexpr i32 kCrawlApFactor = 600;
+constexpr i32 kAimedShotAp = 600;
+constexpr i32 kSnapShotAp = 200;
+// The factor of a movement command (0 walk, 1 run, 2 crawl; anything else walks).
+i32 MoveApFactor(i32 command);
+u8 MoveKindOfCommand(i32 command);
+
+// Direction offsets 0 north .. 7 north-west, clockwise; 8 none.
+constexpr i32 kDirectionDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr i32 kDirectionDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+class TileRenderer;
+
+// The pictures of the reachable-cell markers: the tactical screen's "infographics.gpk" entries
+// 0..5, set while it runs (null: the markers draw nothing).
+extern const Gef* reachMarkerImages[6];
+
+class TileMap : public Object {
+public:
+    TileMap(i32 width, i32 height, i16 tileTypeCount);
+    ~TileMap() override;
+    TileMap(const TileMap&) = delete;
+    TileMap& operator=(const TileMap&) = delete;
+
+    u8 GetType() const override { return 0; }
+
+    // Reads tileTypeCount records of 6 bytes; false when the file cannot be opened or is short.
+    bool LoadTileTable(const char* path);
+    // The same from bytes already read (false when fewer than tileTypeCount records).
+    bool LoadTileTable(const u8* data, size_t size);
+    // Every cell gets its x and y, the map and its tile type from the ground layer (rows of
+    // width types). Tile types outside the table read as type 0.
+    bool InitCells(u16* const* groundLayer);
+
+    Cell* GetCell(i32 x, i32 y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            return nullptr;
+        }
+        return &cells[static_cast<size_t>(y) * width + x];
+    }
+    // The neighbouring cell in a direction, or null at the edge; a direction of 8 or more is
+    // logged and gives null.
+    Cell* FindDest(const Cell* cell, i32 direction) const;
+    const TileAttributes& GetAttributes(u16 tileType) const;
+
+    void ResetPathData();
+
+    // ---- the searches
+    GenStack<PathInfo>* FindWalkPath(Object* mover, Cell* destination, i32 command);
+    GenStack<PathInfo>* FindAIPath(Object* mover, Cell* destination);
+    GenStack<PathInfo>* FindDrivePath(Object* vehicle, Cell* destination, u8 moveKind);
+    i32 PathCostTo(Object* mover, Cell* destination, i32 command, bool ignoreObjects);
+    Cell* FindBestTile(CellScorer scorer, AI* ai, i32 apBudget);
+    Cell* FindBestTileForTank(CellScorer scorer, AI* ai, i32 apBudget);
+    Cell* FindNearestFreeCell(Cell* start);
+    // Appends one marker per reachable cell (the caller made the reset just before); returns
+    // markers.
+    GPDoubleLinkedList<FixedSprite>* MarkReachableCells(GPDoubleLinkedList<FixedSprite>* markers,
+                                                        LivingObject* mover, i32 command,
+                                                        i32 apBudget);
+    // Costs from start over the whole map, left in the cells (the caller made the reset).
+    void FloodCosts(Cell* start, u8 moveKind);
+    i32 EstimateWalkAp(Object* mover, Cell* destination);
+
+    void DamageAllTiles();
+    void UpdateRoofVisibility(LivingObject* viewer, bool keepShown);
+    void SetAllRoofs(bool shown);
+
+    // The footprint cost of a three-by-three vehicle whose top-left cell is cell, in direction
+    // d; kImpassable when any of its nine cells is blocked or off the map.
+    i32 FootprintStepCost(const Cell* cell, i32 direction, u8 moveKind, Object* mover) const;
+
+    i32 GetWidth() const { return width; }
+    i32 GetHeight() const { return height; }
+    i16 GetTileTypeCount() const { return tileTypeCount; }
+    // The tile renderer whose layers the cells read and write: the one given, else the current
+    // scenario's.
+    void SetRenderer(TileRenderer* tiles) { renderer = tiles; }
+    TileRenderer* Renderer() const;
+
+    uintptr_t ClosedMark() const { return reinterpret_cast<uintptr_t>(&closedMark); }
+    uintptr_t UnvisitedMark() const { return reinterpret_cast<uintptr_t>(&unvisitedMark); }
+
+private:
+    // The open list: lowest pathCost + heuristic first, the newest of equal keys first. A cell
+    // improved while queued is queued again; its older entry is skipped when it comes up.
+    struct OpenEntry {
+        i32 key;
+        u32 sequence;
+        Cell* cell;
+    };
+    void OpenPush(Cell* cell);
+    Cell* OpenPop();
+    void OpenClear();
+    bool IsQueued(const Cell* cell) const { return (cell->queueMark & 1) != 0; }
+
+    enum class Search { Walk, AI, Drive, CostTo, Best, BestTank, Reach, Flood };
+    struct SearchSpec {
+        Search kind;
+        Object* mover = nullptr;
+        Cell* destination = nullptr;
+        u8 moveKind = kMoveWalk;
+        bool ignoreObjects = false;
+        i32 apBudget = 0;
+        i32 command = 0;
+    };
+    i32 SearchStepCost(const SearchSpec& spec, Cell* cell, Cell* next, i32 direction) const;
+    i32 SearchHeuristic(const SearchSpec& spec, const Cell* cell) const;
+    // The common loop; visit is called for every cell taken from the open list before the stop
+    // rule.
+    template <class Visit> void RunSearch(const SearchSpec& spec, Cell* start, Visit visit);
+    // The path from the start to the destination by the parent directions; costs through scale.
+    template <class Scale>
+    GenStack<PathInfo>* BuildPath(Cell* start, Cell* destination, Scale scale);
+    Cell* BestTile(CellScorer scorer, AI* ai, i32 apBudget, bool tank);
+    Cell* MoverCell(Object* mover) const;
+
+public:
+    Cell* cells = nullptr; // rows of width cells
+    i32 width = 0;
+    i32 height = 0;
+    i16 tileTypeCount = 0;
+    TileAttributes* attributes = nullptr;
+
+private:
+    std::vector<OpenEntry> open;
+    u32 openSequence = 0;
+    TileRenderer* renderer = nullptr;
+    u8 closedMark = 0;
+    u8 unvisitedMark = 0;
+};
