@@ -18,6 +18,7 @@
 #include "engine/display/sprite.h"
 #include "engine/ui/regions.h"
 #include "engine/util/containers.h"
+#include "engine/util/gstring.h"
 #include "engine/util/types.h"
 #include "model/map/sprite_renderer.h" // revealAll
 #include "model/scenario/play_setup.h" // missionKind, scenarioNumber, netMapIndex
@@ -317,3 +318,45 @@ void BeginPlayerTurnUi();
 void UpdateTurnStatusIcons();
 // Which enemy objects the local side sees.
 void SetVisibility();
+
+// ---- what the tactical screen and the turn flow call of the front end and the saved games;
+// the campaign screens above define them.
+class Campaign;
+void RunMainMenu();
+void RunBase();
+// Shows the mission's result and removes itself from the stack.
+void RunScoreScreen();
+// Removes itself from the stack, pushes the main menu in single play, and deletes the
+// Campaign and the Mission.
+void RunAwardScreen();
+// Modal, in the true-colour mode; pops the top runner of the stack when it closes and writes
+// "game.ini".
+void RunOptionsScreen();
+// The diary between two maps; returns when the player closes it.
+void RunDiaryScreen();
+// The load/save screen: -1 when cancelled or failed; LoadGame answers 0 for a game saved at the
+// base and 1 for one saved during a mission.
+i32 SaveGame();
+i32 LoadGame();
+// 0 when "save\m%02d.tsm" of the campaign's current map position exists, else -1.
+i32 TransitionMapExists();
+// Writes the saved map of the campaign's current map position; 0, or -1 when it cannot be
+// written.
+i32 SaveTransitionMap(bool includeLimbo);
+// The Campaign's record of what happened on the current map := FF FF 00 00 00 00.
+void ResetMissionEvents(Campaign* campaign);
+
+// The diary page of the map in progress: text 0 lists the soldiers who left the map or were
+// killed on landing, text 2 the neutral soldiers who joined the player (a tab, the full name
+// and a line break each).
+class DiaryPage {
+public:
+    static constexpr i32 kTexts = 3;
+    // Appends a tab, the text and a line break to text i (0..2).
+    void AppendLine(i32 i, const char* line);
+    // Fills the page of the map being left from the Campaign and appends it to the diary.
+    static void Build(DiaryPage* page);
+
+    String texts[kTexts];
+};
+extern DiaryPage currentDiaryPage;
