@@ -190,14 +190,16 @@ char* Soldier::GetFullName(char* out, size_t outSize) const {
     GPK ranks;
     if (ranks.Open("text\\ranks.trc") >= 0) {
         // Only a rank the resource names gives a rank entry.
-        if (record.Rank() < ranks.GetCount() && record.Rank() + 28 < ranks.GetCount()) {
+        const u32 rankNumber = record.Rank();
+        if (rankNumber < 0x10000 && rankNumber + 28 < ranks.GetCount()) {
             String entry;
-            entry.LoadResource(ranks, static_cast<int>(record.Rank() + 28));
+            entry.LoadResource(ranks, static_cast<int>(rankNumber + 28));
             rank = entry.Text();
         }
         ranks.Close();
     }
-    std::string full = rank + " " + record.LastName() + ", " + record.FirstName();
+    std::string full = rank.empty() ? std::string() : rank + " ";
+    full += record.LastName() + ", " + record.FirstName();
     const std::string initial = record.MiddleInitial();
     if (!initial.empty()) {
         full += " " + initial + ".";
