@@ -239,6 +239,8 @@ bool TileRenderer::ReadLayers(ByteReader& in, i32 count) {
 bool TileRenderer::LoadMap(ByteReader& in) {
     if (!in.Seek(kMapHeaderOffset)) {
         LogRefusal("the scenario file has no map header");
+        FreeLayers();
+        columns = rows = 0;
         return false;
     }
     const u32 c = in.U32();

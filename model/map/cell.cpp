@@ -1,0 +1,372 @@
+#include "model/map/cell.h"
+
+#include "engine/app/main_system.h"
+#include "engine/util/log.h"
+#include "model/map/tile_map.h"
+#include "model/map/tile_renderer.h"
+#include "model/map/tile_tables.h"
+#include "model/scenario/campaign.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const TileAttributes kNoAttributes{};
+
+void LogError(const char* text) {
+    WriteLogLine("errorlog.txt", text);
+}
+
+// The hour of the campaign clock; midday when no campaign runs.
+i32 ClockHour() {
+    return saveGame ? saveGame->clock.hours : 12;
+}
+
+i32 Sign(i32 v) {
+    return (v > 0) - (v < 0);
+}
+
+} // namespace
+
+Cell::Cell() {
+    SetContainer(nullptr);
+    queueMark = 0;
+}
+
+Cell::~Cell() = default;
+
+bool Cell::IsGreaterThan(Object* other) {
+    return other && GetId() > other->GetId();
+}
+
+bool Cell::IsLessThan(Object* other) {
+    return other && GetId() < other->GetId();
+}
+
+TileMap* Cell::GetMap() const {
+    return static_cast<TileMap*>(GetContainer());
+}
+
+const TileAttributes& Cell::Attributes() const {
+    const TileMap* map = GetMap();
+    if (!map || !map->attributes || tileType >= static_cast<u16>(map->tileTypeCount)) {
+        return kNoAttributes;
+    }
+    return map->attributes[tileType];
+}
+
+i32 Cell::Distance(const Cell* other) const {
+    const i32 dx = std::abs(other->tileX - tileX);
+    const i32 dy = std::abs(other->tileY - tileY);
+    return 100 * std::abs(dx - dy) + 141 * std::min(dx, dy);
+}
+
+void Cell::GetTileInfo(TileAttributes* out) const {
+    if (out) {
+        *out = Attributes();
+    }
+}
+
+bool Cell::IsIndoors() const {
+    const TileMap* map = GetMap();
+    const TileRenderer* tiles = map ? map->Renderer() : nullptr;
+    return tiles && tiles->GetTile(tileX, tileY, 1) != 0;
+}
+
+// ---- contents
+
+bool Cell::HasSmoke() const {
+    for (Object* object : contents) {
+        if (object->IsSmoke()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Cell::HasVisibleObject() const {
+    for (Object* object : contents) {
+        if (object->IsVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Object* Cell::FindMissionMarker() const {
+    for (Object* object : contents) {
+        if (object->IsMissionMarker()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+Object* Cell::FindSpecialEventMarker() const {
+    for (Object* object : contents) {
+        if (object->IsSpecialEventMarker()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+Object* Cell::FindTrapMarker() const {
+    for (Object* object : contents) {
+        if (object->IsTrapMarker()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+// ---- sight
+
+i32 Cell::Visibility() const {
+    i32 v = Attributes().visibility;
+    for (Object* object : contents) {
+        if (object->IsBush()) {
+            v = v * 80 / 100;
+        }
+        if (object->IsSmoke()) {
+            v = v * 80 / 100;
+        }
+    }
+    return v;
+}
+
+SightLine Cell::LoS(Cell* target) {
+    SightLine result;
+    if (!target) {
+        LogError("  Cell:LoS had target or this equal to NULL");
+        return result;
+    }
+    if (target == this) {
+        return result;
+    }
+    const i32 hour = ClockHour();
+    if ((hour >= 20 || hour <= 5) && Distance(target) >= 2501) {
+        result.flags = 7;
+        return result;
+    }
+    TileMap* map = GetMap();
+    if (!map || target->GetMap() != map) {
+        LogError("  LoS : current = NULL");
+        return result;
+    }
+    result.visibility = static_cast<u8>(std::clamp(target->Visibility(), 0, 255));
+    const u8 targetFlags = target->Attributes().sightFlags;
+    const u8 raised = targetFlags & 4;
+
+    const i32 dx = tileX - target->tileX;
+    const i32 dy = tileY - target->tileY;
+    const i32 sx = Sign(dx);
+    const i32 sy = Sign(dy);
+    const i32 ax = std::abs(dx);
+    const i32 ay = std::abs(dy);
+    const bool yMajor = ay > ax;
+    i32 x = target->tileX;
+    i32 y = target->tileY;
+    i32 error = 0;
+    auto step = [&] {
+        if (yMajor) {
+            y += sy;
+            error += 2 * ax;
+            if (error > ay) {
+                x += sx;
+                error -= 2 * ay;
+            }
+        } else {
+            x += sx;
+            error += 2 * ay;
+            if (error > ax) {
+                y += sy;
+                error -= 2 * ax;
+            }
+        }
+    };
+    const i32 viewerMajor = yMajor ? tileY : tileX;
+    auto major = [&] { return yMajor ? y : x; };
+
+    u8 flags = 0;
+    step();
+    if (major() != viewerMajor) {
+        Cell* current = map->GetCell(x, y);
+        if (!current) {
+            LogError("  LoS : current = NULL");
+            result.flags = flags;
+            return result;
+        }
+        const u8 f = current->Attributes().sightFlags;
+        flags = f & 8;
+        if ((f & 4) == raised) {
+            flags |= f & 3;
+            if (current->HasSmoke()) {
+                flags |= 3;
+            }
+        }
+        bool previousIndoors = current->IsIndoors();
+        i32 changes = previousIndoors ? -1 : 0;
+        while (major() != viewerMajor) {
+            current = map->GetCell(x, y);
+            if (!current) {
+                LogError("  LoS : current = NULL");
+                break;
+            }
+            if (current->tileType >= static_cast<u16>(map->tileTypeCount)) {
+                LogError("  LoS : current->type > nrTiles");
+                break;
+            }
+            const u8 cf = current->Attributes().sightFlags;
+            flags |= cf & 4;
+            if ((cf & 4) == raised && ((cf & 3) == 3 || current->HasSmoke())) {
+                flags |= 3;
+            }
+            if ((targetFlags & 16) && !(cf & 16)) {
+                flags |= 16;
+            }
+            const bool indoors = current->IsIndoors();
+            if (indoors != previousIndoors) {
+                ++changes;
+                previousIndoors = indoors;
+                if (changes > 1) {
+                    flags |= 4;
+                    break;
+                }
+            }
+            step();
+        }
+    }
+    if ((Attributes().sightFlags & 4) && (targetFlags & 4)) {
+        flags &= static_cast<u8>(~4);
+    }
+    if (targetFlags & 8) {
+        flags &= static_cast<u8>(~8);
+    }
+    result.flags = flags;
+    return result;
+}
+
+// ---- tile changes
+
+void Cell::SetTileType(u16 type) {
+    tileType = type;
+    TileMap* map = GetMap();
+    if (TileRenderer* tiles = map ? map->Renderer() : nullptr) {
+        tiles->SetTile(tileX, tileY, 0, type);
+    }
+}
+
+void Cell::ChangeTile() {
+    const int i = FindTilePair(kChangeTable, kChangeTableSize, tileType);
+    if (i >= 0) {
+        SetTileType(kChangeTable[i].to);
+    }
+}
+
+void Cell::DamageTile() {
+    const int i = FindTilePair(kDamageTable, kDamageTableSize, tileType);
+    if (i >= 0) {
+        SetTileType(kDamageTable[i].to);
+    }
+    for (u16 rubble : kRubbleTypes) {
+        if (tileType == rubble) {
+            SetTileType(kRubbleReplacements[mainSystem.Random(kRubbleReplacementCount)]);
+            break;
+        }
+    }
+}
+
+// ---- movement
+
+bool Cell::IsPassable(u8 moveKind) {
+    if (!(Attributes().moveFlags & moveKind)) {
+        return false;
+    }
+    for (Object* object : contents) {
+        if (moveKind == kMoveDrive && object->IsBush()) {
+            continue;
+        }
+        if (object->BlocksCell(this)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+i32 Cell::StepCost(const Cell* to, u8 moveKind) const {
+    const TileAttributes& there = to->Attributes();
+    if (!(there.moveFlags & moveKind)) {
+        return -1;
+    }
+    const TileAttributes& here = Attributes();
+    if (moveKind >= 8) {
+        return here.vehicleCost + there.vehicleCost;
+    }
+    return here.footCost + there.footCost;
+}
+
+i32 Cell::FootStepCost(const Cell* to) const {
+    const TileAttributes& there = to->Attributes();
+    const i32 sum = Attributes().footCost + there.footCost;
+    if (there.moveFlags & kMoveRun) {
+        return sum;
+    }
+    if (there.moveFlags & kMoveWalk) {
+        return 3 * sum;
+    }
+    return -1;
+}
+
+i32 Cell::PathCost(Cell* to, u8 moveKind, Object* mover, bool ignoreObjects) const {
+    if (!to) {
+        return kImpassable;
+    }
+    if (!ignoreObjects) {
+        for (Object* object : to->contents) {
+            if (object != mover && object->BlocksCell(to)) {
+                return kImpassable;
+            }
+        }
+    }
+    const i32 cost = StepCost(to, moveKind);
+    if (cost == -1) {
+        return kImpassable;
+    }
+    const bool diagonal = to->tileX != tileX && to->tileY != tileY;
+    return diagonal ? cost * 141 / 100 : cost * 100 / 100;
+}
+
+i32 Cell::StepCostToward(i32 direction, u8 moveKind, Object* mover) const {
+    TileMap* map = GetMap();
+    Cell* to = map ? map->FindDest(this, direction) : nullptr;
+    return PathCost(to, moveKind, mover, false);
+}
+
+i32 Cell::ProbeStepCost(Cell* to, Object* mover) const {
+    if (!to) {
+        return kImpassable;
+    }
+    if (mover && mover->IsCow() && (Attributes().sightFlags & 8)) {
+        return kImpassable;
+    }
+    for (Object* object : to->contents) {
+        if ((object != mover && object->BlocksCell(to)) || object->IsSpecialEventMarker() ||
+            object->IsMissionMarker()) {
+            return kImpassable;
+        }
+    }
+    const i32 cost = FootStepCost(to);
+    if (cost == -1) {
+        return kImpassable;
+    }
+    const bool straight = to->tileX == tileX || to->tileY == tileY;
+    return straight ? cost * 100 / 100 : cost * 141 / 100;
+}
+
+i32 Cell::ProbeStepCostToward(i32 direction, Object* mover) const {
+    TileMap* map = GetMap();
+    Cell* to = map ? map->FindDest(this, direction) : nullptr;
+    return ProbeStepCost(to, mover);
+}

@@ -1,0 +1,555 @@
+#include "model/map/tile_map.h"
+
+#include "base/bytes.h"
+#include "engine/display/sprite.h"
+#include "engine/util/log.h"
+#include "model/map/sprite_renderer.h"
+#include "model/map/tile_renderer.h"
+#include "model/objects/living_object.h"
+#include "model/scenario/ai.h"
+#include "model/scenario/scenario.h"
+#include "model/scenario/scenario_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <limits>
+
+namespace {
+
+// Path sums kept inside i32 whatever the scale of the costs.
+i32 Saturate(i64 v) {
+    return static_cast<i32>(std::min<i64>(v, std::numeric_limits<i32>::max()));
+}
+
+} // namespace
+
+const Gef* reachMarkerImages[6] = {};
+
+i32 MoveApFactor(i32 command) {
+    switch (command) {
+    case 1:
+        return kRunApFactor;
+    case 2:
+        return kCrawlApFactor;
+    default:
+        return kWalkApFactor;
+    }
+}
+
+u8 MoveKindOfCommand(i32 command) {
+    return command >= 0 && command < 3 ? kMoveKindOfCommand[command] : kMoveWalk;
+}
+
+TileMap::TileMap(i32 w, i32 h, i16 typeCount)
+    : width(std::max(w, 0)), height(std::max(h, 0)), tileTypeCount(std::max<i16>(typeCount, 0)) {
+    cells = new Cell[static_cast<size_t>(width) * height + 1];
+    attributes = new TileAttributes[static_cast<size_t>(tileTypeCount) + 1];
+    for (i32 i = 0; i < width * height; ++i) {
+        cells[i].SetContainer(this);
+        cells[i].queueMark = UnvisitedMark();
+    }
+}
+
+TileMap::~TileMap() {
+    delete[] cells;
+    delete[] attributes;
+    cells = nullptr;
+    attributes = nullptr;
+}
+
+TileRenderer* TileMap::Renderer() const {
+    if (renderer) {
+        return renderer;
+    }
+    return currentScenario ? &currentScenario->tileRenderer : nullptr;
+}
+
+bool TileMap::LoadTileTable(const u8* data, size_t size) {
+    ByteReader in(data, size);
+    for (i32 i = 0; i < tileTypeCount; ++i) {
+        TileAttributes& a = attributes[i];
+        a.terrainClass = in.U8();
+        a.visibility = in.U8();
+        a.sightFlags = in.U8();
+        a.moveFlags = in.U8();
+        a.footCost = in.U8();
+        a.vehicleCost = in.U8();
+    }
+    return in.Ok();
+}
+
+bool TileMap::LoadTileTable(const char* path) {
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        return false;
+    }
+    std::vector<u8> bytes(static_cast<size_t>(tileTypeCount) * TileAttributes::kSize);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return LoadTileTable(bytes.data(), got);
+}
+
+bool TileMap::InitCells(u16* const* groundLayer) {
+    for (i32 y = 0; y < height; ++y) {
+        for (i32 x = 0; x < width; ++x) {
+            Cell& cell = cells[static_cast<size_t>(y) * width + x];
+            cell.SetTileX(static_cast<i8>(x));
+            cell.SetTileY(static_cast<i8>(y));
+            cell.SetContainer(this);
+            const u16 type = groundLayer && groundLayer[y] ? groundLayer[y][x] : 0;
+            cell.tileType = type < static_cast<u16>(tileTypeCount) ? type : 0;
+        }
+    }
+    return true;
+}
+
+Cell* TileMap::FindDest(const Cell* cell, i32 direction) const {
+    if (direction < 0 || direction >= 8) {
+        WriteLogLine("errorlog.txt", "FindDest called with argument out of range!");
+        return nullptr;
+    }
+    if (!cell) {
+        return nullptr;
+    }
+    return GetCell(cell->tileX + kDirectionDx[direction], cell->tileY + kDirectionDy[direction]);
+}
+
+const TileAttributes& TileMap::GetAttributes(u16 tileType) const {
+    static const TileAttributes none{};
+    return tileType < static_cast<u16>(tileTypeCount) ? attributes[tileType] : none;
+}
+
+// ---- the open list
+
+void TileMap::OpenClear() {
+    open.clear();
+}
+
+void TileMap::OpenPush(Cell* cell) {
+    const u32 sequence = ++openSequence;
+    cell->queueMark = (static_cast<uintptr_t>(sequence) << 1) | 1;
+    open.push_back(
+        OpenEntry{Saturate(static_cast<i64>(cell->pathCost) + cell->heuristic), sequence, cell});
+    // Lowest key first; of equal keys the newest.
+    std::push_heap(open.begin(), open.end(), [](const OpenEntry& a, const OpenEntry& b) {
+        return a.key != b.key ? a.key > b.key : a.sequence < b.sequence;
+    });
+}
+
+Cell* TileMap::OpenPop() {
+    auto worse = [](const OpenEntry& a, const OpenEntry& b) {
+        return a.key != b.key ? a.key > b.key : a.sequence < b.sequence;
+    };
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), worse);
+        const OpenEntry entry = open.back();
+        open.pop_back();
+        // An entry left behind by a cell queued again later is skipped.
+        if (entry.cell->queueMark == ((static_cast<uintptr_t>(entry.sequence) << 1) | 1)) {
+            return entry.cell;
+        }
+    }
+    return nullptr;
+}
+
+void TileMap::ResetPathData() {
+    OpenClear();
+    const uintptr_t unvisited = UnvisitedMark();
+    for (i32 i = 0; i < width * height; ++i) {
+        Cell& cell = cells[i];
+        cell.pathCost = kImpassable;
+        cell.heuristic = -1;
+        cell.queueMark = unvisited;
+        cell.parentDirection = 8;
+    }
+}
+
+// ---- the common search loop
+
+i32 TileMap::FootprintStepCost(const Cell* cell, i32 direction, u8 moveKind, Object* mover) const {
+    i32 sum = 0;
+    for (i32 j = 0; j < 3; ++j) {
+        for (i32 i = 0; i < 3; ++i) {
+            const Cell* part = GetCell(cell->tileX + i, cell->tileY + j);
+            const i32 v = part ? part->StepCostToward(direction, moveKind, mover) : kImpassable;
+            if (v >= kImpassable) {
+                return kImpassable;
+            }
+            sum += v / 2;
+        }
+    }
+    return sum;
+}
+
+i32 TileMap::SearchStepCost(const SearchSpec& spec, Cell* cell, Cell* next, i32 direction) const {
+    switch (spec.kind) {
+    case Search::Walk:
+    case Search::Reach:
+        return cell->PathCost(next, spec.moveKind, spec.mover, false);
+    case Search::CostTo:
+        return cell->PathCost(next, spec.moveKind, spec.mover, spec.ignoreObjects);
+    case Search::AI:
+    case Search::Best:
+        return cell->ProbeStepCost(next, spec.mover);
+    case Search::Drive:
+    case Search::BestTank:
+        return FootprintStepCost(cell, direction, spec.moveKind, spec.mover);
+    case Search::Flood:
+        return cell->PathCost(next, spec.moveKind, nullptr, false);
+    }
+    return kImpassable;
+}
+
+i32 TileMap::SearchHeuristic(const SearchSpec& spec, const Cell* cell) const {
+    switch (spec.kind) {
+    case Search::Walk:
+    case Search::AI:
+    case Search::CostTo:
+        return cell->Distance(spec.destination);
+    case Search::Drive:
+        return cell->Distance(spec.destination) / 2;
+    default:
+        return -1;
+    }
+}
+
+template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* start, Visit visit) {
+    if (spec.kind != Search::Reach && spec.kind != Search::Flood) {
+        ResetPathData();
+    } else {
+        OpenClear();
+    }
+    const bool bounded = spec.kind == Search::Walk || spec.kind == Search::AI ||
+                         spec.kind == Search::CostTo || spec.kind == Search::Drive ||
+                         spec.kind == Search::BestTank;
+    const uintptr_t closed = ClosedMark();
+    const uintptr_t unvisited = UnvisitedMark();
+    start->pathCost = 0;
+    start->heuristic = SearchHeuristic(spec, start);
+    OpenPush(start);
+    while (Cell* cell = OpenPop()) {
+        bool stop = false;
+        switch (spec.kind) {
+        case Search::Walk:
+        case Search::AI:
+        case Search::Drive:
+        case Search::CostTo:
+            stop = cell == spec.destination;
+            break;
+        case Search::Best:
+        case Search::BestTank:
+            stop = 2 * static_cast<i64>(cell->pathCost) > spec.apBudget;
+            break;
+        case Search::Reach:
+            stop =
+                cell->pathCost > static_cast<i64>(spec.apBudget) * 100 / MoveApFactor(spec.command);
+            break;
+        case Search::Flood:
+            break;
+        }
+        if (stop) {
+            break;
+        }
+        visit(cell);
+        cell->queueMark = closed;
+        for (i32 d = 0; d < 8; ++d) {
+            Cell* next = FindDest(cell, d);
+            if (!next || next->queueMark == closed) {
+                continue;
+            }
+            const i32 step = SearchStepCost(spec, cell, next, d);
+            i64 cost = static_cast<i64>(step) + cell->pathCost;
+            if (bounded && cost >= kImpassable) {
+                continue;
+            }
+            if (spec.kind == Search::Flood) {
+                cost = std::min<i64>(cost, kImpassable);
+            }
+            const i32 c = Saturate(cost);
+            if (next->queueMark == unvisited) {
+                next->pathCost = c;
+                next->heuristic = SearchHeuristic(spec, next);
+                next->parentDirection = static_cast<u8>(d);
+                OpenPush(next);
+            } else if (c < next->pathCost) {
+                next->pathCost = c;
+                next->parentDirection = static_cast<u8>(d);
+                OpenPush(next); // its heuristic is kept
+            }
+        }
+    }
+    OpenClear();
+}
+
+template <class Scale>
+GenStack<PathInfo>* TileMap::BuildPath(Cell* start, Cell* destination, Scale scale) {
+    GenStack<PathInfo>* path = new GenStack<PathInfo>();
+    if (!start || !destination || destination == start || destination->parentDirection == 8) {
+        return path;
+    }
+    Cell* cell = destination;
+    // At most one step per cell of the map: a broken chain cannot loop.
+    for (i32 guard = 0; cell && cell != start && guard <= width * height; ++guard) {
+        const u8 d = cell->parentDirection;
+        if (d >= 8) {
+            path->Flush();
+            return path;
+        }
+        path->Push(PathInfo{d, scale(cell->pathCost)});
+        cell = FindDest(cell, (d + 4) & 7);
+    }
+    if (cell != start) {
+        path->Flush();
+    }
+    return path;
+}
+
+Cell* TileMap::MoverCell(Object* mover) const {
+    return mover ? GetCell(mover->tileX, mover->tileY) : nullptr;
+}
+
+// ---- the searches
+
+GenStack<PathInfo>* TileMap::FindWalkPath(Object* mover, Cell* destination, i32 command) {
+    Cell* start = MoverCell(mover);
+    if (!start || !destination || destination->GetMap() != this) {
+        return new GenStack<PathInfo>();
+    }
+    SearchSpec spec{Search::Walk};
+    spec.mover = mover;
+    spec.destination = destination;
+    spec.moveKind = MoveKindOfCommand(command);
+    RunSearch(spec, start, [](Cell*) {});
+    const i32 factor = MoveApFactor(command);
+    return BuildPath(start, destination, [factor](i32 cost) {
+        return Saturate(static_cast<i64>(cost) * factor / 100);
+    });
+}
+
+GenStack<PathInfo>* TileMap::FindAIPath(Object* mover, Cell* destination) {
+    Cell* start = MoverCell(mover);
+    if (!start || !destination || destination->GetMap() != this) {
+        return new GenStack<PathInfo>();
+    }
+    SearchSpec spec{Search::AI};
+    spec.mover = mover;
+    spec.destination = destination;
+    RunSearch(spec, start, [](Cell*) {});
+    return BuildPath(start, destination,
+                     [](i32 cost) { return Saturate(static_cast<i64>(cost) * 200 / 100); });
+}
+
+GenStack<PathInfo>* TileMap::FindDrivePath(Object* vehicle, Cell* destination, u8 moveKind) {
+    Cell* start = MoverCell(vehicle);
+    if (!start || !destination || destination->GetMap() != this) {
+        return new GenStack<PathInfo>();
+    }
+    SearchSpec spec{Search::Drive};
+    spec.mover = vehicle;
+    spec.destination = destination;
+    spec.moveKind = moveKind;
+    RunSearch(spec, start, [](Cell*) {});
+    return BuildPath(start, destination, [](i32 cost) { return cost; });
+}
+
+i32 TileMap::PathCostTo(Object* mover, Cell* destination, i32 command, bool ignoreObjects) {
+    Cell* start = MoverCell(mover);
+    if (!start || !destination || destination->GetMap() != this) {
+        return kImpassable;
+    }
+    SearchSpec spec{Search::CostTo};
+    spec.mover = mover;
+    spec.destination = destination;
+    spec.moveKind = MoveKindOfCommand(command);
+    spec.ignoreObjects = ignoreObjects;
+    RunSearch(spec, start, [](Cell*) {});
+    return destination->pathCost;
+}
+
+Cell* TileMap::BestTile(CellScorer scorer, AI* ai, i32 apBudget, bool tank) {
+    Cell* start = MoverCell(currentPlayer);
+    if (!start) {
+        return nullptr;
+    }
+    if (apBudget <= 0) {
+        return start;
+    }
+    if (!ai || !scorer) {
+        return nullptr;
+    }
+    SearchSpec spec{tank ? Search::BestTank : Search::Best};
+    spec.mover = currentPlayer;
+    spec.moveKind = kMoveDrive;
+    spec.apBudget = apBudget;
+    Cell* best = nullptr;
+    i32 bestScore = -kImpassable;
+    LivingObject* player = currentPlayer;
+    RunSearch(spec, start, [&](Cell* cell) {
+        const i32 score = (ai->*scorer)(player, cell, cell->pathCost);
+        if (score > bestScore) {
+            best = cell;
+            bestScore = score;
+        }
+    });
+    return best;
+}
+
+Cell* TileMap::FindBestTile(CellScorer scorer, AI* ai, i32 apBudget) {
+    return BestTile(scorer, ai, apBudget, false);
+}
+
+Cell* TileMap::FindBestTileForTank(CellScorer scorer, AI* ai, i32 apBudget) {
+    return BestTile(scorer, ai, apBudget, true);
+}
+
+GPDoubleLinkedList<FixedSprite>*
+TileMap::MarkReachableCells(GPDoubleLinkedList<FixedSprite>* markers, LivingObject* mover,
+                            i32 command, i32 apBudget) {
+    Cell* start = MoverCell(mover);
+    if (!markers || !start) {
+        return markers;
+    }
+    SearchSpec spec{Search::Reach};
+    spec.mover = mover;
+    spec.moveKind = MoveKindOfCommand(command);
+    spec.command = command;
+    spec.apBudget = apBudget;
+    ScenarioHost& host = Host();
+    const i32 perCost = MoveApFactor(command) / 100;
+    RunSearch(spec, start, [&](Cell* cell) {
+        if (cell == start) {
+            return;
+        }
+        i32 image = 0;
+        const i64 left = static_cast<i64>(apBudget) - static_cast<i64>(perCost) * cell->pathCost;
+        if (left < kAimedShotAp) {
+            image += 2;
+        }
+        if (left < kSnapShotAp) {
+            image += 2;
+        }
+        if (currentPlayer) {
+            for (Object* seen : currentPlayer->spottedSet) {
+                SightLine los;
+                if (seen && seen->IsSoldier() &&
+                    static_cast<LivingObject*>(seen)->HasLineOfSightToCell(cell, &los)) {
+                    image += 1;
+                    break;
+                }
+            }
+        }
+        FixedSprite* marker = new FixedSprite();
+        marker->SetImage(reachMarkerImages[image]);
+        marker->SetSurface(host.GetMapSurface());
+        marker->SetClip(host.GetMapClip());
+        marker->SetFrame(0);
+        marker->SetMapPosition(cell->tileX * 32, cell->tileY * 32);
+        marker->SetWorld(host.GetMapView());
+        markers->Append(marker);
+    });
+    return markers;
+}
+
+void TileMap::FloodCosts(Cell* start, u8 moveKind) {
+    if (!start || start->GetMap() != this) {
+        return;
+    }
+    SearchSpec spec{Search::Flood};
+    spec.moveKind = moveKind;
+    RunSearch(spec, start, [](Cell*) {});
+}
+
+Cell* TileMap::FindNearestFreeCell(Cell* start) {
+    ResetPathData();
+    if (!start || start->GetMap() != this) {
+        return nullptr;
+    }
+    std::deque<Cell*> queue;
+    queue.push_back(start);
+    while (!queue.empty()) {
+        Cell* cell = queue.front();
+        queue.pop_front();
+        if (cell->heuristic == 1) {
+            continue; // examined already
+        }
+        if (cell->IsPassable(kMoveWalk)) {
+            return cell;
+        }
+        cell->heuristic = 1;
+        for (i32 d = 0; d < 8; ++d) {
+            Cell* next = FindDest(cell, d);
+            if (next && next->heuristic != 1) {
+                queue.push_back(next);
+            }
+        }
+    }
+    return nullptr;
+}
+
+i32 TileMap::EstimateWalkAp(Object* mover, Cell* destination) {
+    const i32 walk = PathCostTo(mover, destination, 0, false);
+    const i32 run = PathCostTo(mover, destination, 1, false);
+    if (walk > run) {
+        return 0;
+    }
+    GenStack<PathInfo>* path = FindWalkPath(mover, destination, 0);
+    i64 total = 0;
+    i32 previous = 0;
+    Cell* cell = MoverCell(mover);
+    for (auto* node = path->top; node && cell; node = node->next) {
+        const i32 share = node->value.cost - previous;
+        previous = node->value.cost;
+        cell = FindDest(cell, node->value.direction);
+        if (!cell) {
+            break;
+        }
+        total += (cell->Attributes().moveFlags & kMoveRun) ? share / 3 : share;
+    }
+    delete path;
+    return Saturate(total);
+}
+
+void TileMap::DamageAllTiles() {
+    for (i32 i = 0; i < width * height; ++i) {
+        cells[i].DamageTile();
+    }
+}
+
+void TileMap::UpdateRoofVisibility(LivingObject* viewer, bool keepShown) {
+    TileRenderer* tiles = Renderer();
+    if (!tiles) {
+        return;
+    }
+    const i32 w = std::min(width, kMaxMapColumns);
+    const i32 h = std::min(height, kMaxMapRows);
+    for (i32 x = 0; x < w; ++x) {
+        for (i32 y = 0; y < h; ++y) {
+            if (tiles->GetTile(x, y, 1) == 0) {
+                continue;
+            }
+            Cell* cell = GetCell(x, y);
+            SightLine los;
+            if (revealAll || (viewer && viewer->HasLineOfSightToCell(cell, &los)) ||
+                cell->HasVisibleObject()) {
+                tiles->SetShown(x, y, 0);
+            } else if (!keepShown) {
+                tiles->SetShown(x, y, 1);
+            }
+        }
+    }
+}
+
+void TileMap::SetAllRoofs(bool shown) {
+    TileRenderer* tiles = Renderer();
+    if (!tiles) {
+        return;
+    }
+    for (i32 y = 0; y < height; ++y) {
+        for (i32 x = 0; x < width; ++x) {
+            if (tiles->GetTile(x, y, 1) != 0) {
+                tiles->SetShown(x, y, shown && !revealAll ? 1 : 0);
+            }
+        }
+    }
+}
