@@ -17,14 +17,24 @@ void AI::ResetTurnFlags() {
 }
 
 // Until the computer opponent plays, every routine hands the turn on at once.
-void AI::ThinkInfantry() { Host().EndCurrentTurn(); }
-void AI::ThinkFlee() { Host().EndCurrentTurn(); }
-void AI::ThinkHold() { Host().EndCurrentTurn(); }
-void AI::ThinkTank() { Host().EndCurrentTurn(); }
-void AI::ThinkGraze() { Host().EndCurrentTurn(); }
+void AI::ThinkInfantry() {
+    Host().EndCurrentTurn();
+}
+void AI::ThinkFlee() {
+    Host().EndCurrentTurn();
+}
+void AI::ThinkHold() {
+    Host().EndCurrentTurn();
+}
+void AI::ThinkTank() {
+    Host().EndCurrentTurn();
+}
+void AI::ThinkGraze() {
+    Host().EndCurrentTurn();
+}
 
 namespace {
-const ThinkRoutine kRoutines[6] = {nullptr,       &AI::ThinkInfantry, &AI::ThinkFlee,
+const ThinkRoutine kRoutines[6] = {nullptr,        &AI::ThinkInfantry, &AI::ThinkFlee,
                                    &AI::ThinkHold, &AI::ThinkTank,     &AI::ThinkGraze};
 }
 

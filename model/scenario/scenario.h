@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <string>
 
 class AmmunitionClip;
 class Cell;
@@ -64,7 +65,7 @@ struct PlacementRecord {
 struct ScenarioHeader {
     u32 unused1 = 0;
     u32 unused2 = 0;
-    u32 ambushFlag = 0; // 1: an ambush mission
+    u32 ambushFlag = 0;  // 1: an ambush mission
     u32 ambushDelay = 0; // minutes
 
     static constexpr u32 kSize = 16;
@@ -132,22 +133,29 @@ public:
     // ---- packs ----
     void LoadSpritePacks();
     void MakeSpriteFrames();
-    // Sets up the tile renderer and lets it read its block from file; then the tile map, the
-    // tile attributes, the cells, the sprite packs and itemFrames. False when the map block is
-    // refused.
-    bool InitTileRenderer(FILE* file);
+    // Sets up the tile renderer and lets it read its block (a scenario file's map block, or the
+    // saved map's); then the tile map, the tile attributes, the cells, the sprite packs and
+    // itemFrames. False when the block is refused.
+    bool InitTileRenderer(ByteReader& reader, bool savedMap);
     void ReleaseSpritePacks();
     void DestroyImages();
 
     // ---- scenario file ----
+    // Reads the 16-byte header at the reader's start and leaves the reader at offset 0.
+    void ReadAmbushHeaderFrom(ByteReader& reader);
     void ReadAmbushHeader(FILE* file);
-    // False when the records are refused (the Scenario is emptied by the caller).
-    bool LoadObjectsFromScenarioFile(FILE* file);
+    // With the reader on the record count: reads the records, creates the objects, then lands
+    // the stick or brings the company back.
+    void LoadObjectsFromScenarioFile(ByteReader& reader);
     bool UnitsPresent() const;
     bool IsScn118() const;
     bool IsScn193() const;
     bool IsScn199() const;
+    // Positions a reader anywhere in a scenario file on its record count; false when the file
+    // is refused.
+    bool SkipMapLayers(ByteReader& reader);
     bool SkipMapLayers(FILE* file);
+    void CreateAmbushSoldiers(ByteReader& reader);
     void CreateAmbushSoldiers(FILE* file);
     // One record of the placement table: the code's row, its tests and its creator.
     void ApplyPlacementRecord(const PlacementRecord& record, i32& id);
@@ -174,15 +182,17 @@ public:
     // ---- saved map ----
     // Writes the objective records, the tile block and the objects after the header and name;
     // patches the count. False when a write failed.
-    bool SaveToFile(FILE* file, bool includeLimbo);
+    // The writer's steps after the header and name (which the caller has written at the
+    // start of writer): objective records, tile block, objects; the count is patched at
+    // offset 8.
+    void SaveToFile(ByteWriter& writer, bool includeLimbo);
     static bool IsSavedObjectType(const Object* object);
-    bool WriteObject(ByteWriter& writer, Object* object);
+    void WriteObject(ByteWriter& writer, Object* object);
+    // False when a record is refused (the caller empties the Scenario).
     bool LoadObjectsFromSavedFile(ByteReader& reader, i32 count);
     void RelinkLoadedObjects();
     void LoadSeenSets();
     void LoadTargets();
-    // The whole save into a buffer: everything after the 319 bytes of header and name.
-    bool SaveToBuffer(ByteWriter& writer, bool includeLimbo, u32* objectCount);
 
     // ---- landing and Limbo ----
     void LandOrReturnCompany(i32& id);
@@ -240,6 +250,22 @@ public:
 
     // The neutral list the later Parts name (objects of neither fighting side).
     GPDoubleLinkedList<Object> neutralObjectsList;
+    // "foliage.gpk", open while the map is.
+    GPK foliagePack;
+
+    // Puts an object into the table at id; false (nothing changes) when id is out of range or
+    // the entry is in use.
+    bool Enter(Object* object, i32 id);
+    // Takes an object out of every list, set and queue of the map and out of every spotted set
+    // and hand, before it is deleted.
+    void DropFromLists(Object* object);
+    // Ages a cloud away, takes it out of its sets and its table entry and deletes it.
+    void DeleteSmoke(Smoke* smoke);
+    static bool IsInLimbo(const Object* object);
+    // Takes a living object that leaves the map out of every list and set it may be in (the
+    // active set through the finished stack), off its cell and out of the table with everything
+    // it carries.
+    void DetachFromMap(LivingObject* object);
 
 private:
     void CommonStart();
@@ -247,11 +273,18 @@ private:
     // Frees everything a refused file had built: objects, tile map, side records.
     void Empty();
     bool LoadFromSavedMap();
-    // Puts an object into the table at id (the entry must be empty and id in range).
-    bool Enter(Object* object, i32 id);
-    void DetachFromScenario(LivingObject* object);
+    // What a member of Limbo kept of a map that goes away: its cell, draw list, side record
+    // and spotted set.
+    static void ForgetMapReferences(Object* member);
     void LandingDamage(Soldier* soldier, i32 slot);
     bool FindOpenLandingCell(i32* x, i32* y);
 };
 
 extern Scenario* currentScenario;
+
+// The campaign's current map index (map row x 6 + column); 0 without a campaign.
+i32 CurrentMapIndex();
+// "save\m%02d.tsm" of a map index.
+std::string SavedMapPath(i32 mapIndex);
+// A landing injury's body location 0..23 by the landing weights (23 when none is reached).
+i32 DrawLandingHitLocation();

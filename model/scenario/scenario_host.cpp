@@ -39,6 +39,12 @@ ScenarioHost* installedHost = nullptr;
 
 } // namespace
 
-void SetScenarioHost(ScenarioHost* host) { installedHost = host; }
-ScenarioHost* GetScenarioHost() { return installedHost; }
-ScenarioHost& Host() { return installedHost ? *installedHost : quietHost; }
+void SetScenarioHost(ScenarioHost* host) {
+    installedHost = host;
+}
+ScenarioHost* GetScenarioHost() {
+    return installedHost;
+}
+ScenarioHost& Host() {
+    return installedHost ? *installedHost : quietHost;
+}

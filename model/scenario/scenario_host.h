@@ -12,14 +12,16 @@ class Gef;
 class GGraphPrimitive;
 class LivingObject;
 class MapView;
+class Object;
 
 // The tactical screen's sound slots the map objects play through.
 enum class HostSound : i32 {
-    Footstep = 0, // index 0..19: "snd\footstep.gpk" entries
-    Shot = 1,     // the pending shot sample
-    Blast = 2,    // the blast sample
+    Footstep = 0,  // index 0..19: "snd\footstep.gpk" entries
+    Shot = 1,      // the pending shot sample
+    Blast = 2,     // the blast sample
     ExtraShot = 3, // index 0..3: "snd\arms.gpk" entries 40..43
-    Voice = 4,    // index 0..5
+    Voice = 4,     // index 0..5
+    Cow = 5,       // index 0..1: "snd\cows.gpk" entries
 };
 
 class ScenarioHost {
@@ -73,6 +75,17 @@ public:
     virtual void SetVisibility() = 0;
     // The soldier who completed the departing act leaves the map at the next turn change.
     virtual void SetDeparturePending() = 0;
+
+    // The muzzle flash of a vehicle's main gun for a turret facing 0..7; null when none.
+    virtual Gef* GetVehicleEffectFrames(i32) { return nullptr; }
+    // The event still of a marker (0 the event, 2 an act already started, 3 one already done).
+    virtual void ShowEventStill(Object*, i32) {}
+    // Brings the tactical screen back after event stills: 8-bit mode, palette, pointer, keys,
+    // controls, mini-map drag cleared.
+    virtual void RestoreAfterStills() {}
+    // Completes a mission marker's act (movie, points, area effect) and answers its points.
+    virtual void ActivateMarker(Object*) {}
+    virtual i32 MarkerPointValue(Object*) { return 0; }
 };
 
 // The installed host (null: none).
