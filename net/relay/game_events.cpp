@@ -8,18 +8,19 @@ void GameEventsHandler::SendEvent(NetMessage* message) {
     if (!message) {
         return;
     }
-    for (;;) {
-        const u32 elapsed = GetTickCount() - lastSendTime;
-        if (elapsed >= kSpacingMs) {
-            break;
-        }
-        Sleep(kSpacingMs - elapsed);
+    // The wait pumps no window messages: nothing arrives while an order waits for its turn.
+    while (static_cast<i32>(GetTickCount() - lastSendTime) < static_cast<i32>(kSpacingMs)) {
+        Sleep(1);
     }
-    lastSendTime = GetTickCount();
     if (sendCallback) {
+        lastSendTime = GetTickCount();
         sendCallback(message);
     }
-    if (applyCallback) {
+    HandleEvent(message);
+}
+
+void GameEventsHandler::HandleEvent(NetMessage* message) {
+    if (message && applyCallback) {
         applyCallback(message);
     }
 }

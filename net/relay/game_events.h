@@ -20,6 +20,8 @@ public:
     // Waits out the spacing since the previous message, sends it when a send routine is
     // installed (the routine itself sends nothing without a connection), then applies it.
     void SendEvent(NetMessage* message);
+    // Applies a message through the apply routine, when one is installed.
+    void HandleEvent(NetMessage* message);
 
     void SetApplyCallback(Handler handler) { applyCallback = handler; }
     void SetSendCallback(Handler handler) { sendCallback = handler; }
