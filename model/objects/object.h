@@ -52,9 +52,14 @@ constexpr u8 kCount = 27;
 // naming none.
 constexpr u16 kNoObjectId = 0xFFFF;
 
-// The class names by type code; built at start-up, freed at exit. Null entries before the build.
+// The class names by type code; built by the static initialiser at start-up, freed at exit.
 class ObjectClassNameTable {
 public:
+    ObjectClassNameTable() { Build(); }
+    ~ObjectClassNameTable() { Free(); }
+    ObjectClassNameTable(const ObjectClassNameTable&) = delete;
+    ObjectClassNameTable& operator=(const ObjectClassNameTable&) = delete;
+
     void Build();
     void Free();
     // The name of a code, "" for a code outside the table or before the build.

@@ -329,3 +329,58 @@ TEST(AttributesRecord, TwentySixBytesInFieldOrder) {
     EXPECT_FALSE(untouched.Read(shortIn));
     EXPECT_EQ(untouched.rating1, 0);
 }
+
+TEST(ObjectClassNames, OneNamePerTypeCode) {
+    ASSERT_TRUE(ObjectClassNames.IsBuilt());
+    EXPECT_STREQ(ObjectClassNames.Get(ObjectType::kObject), "Object");
+    EXPECT_STREQ(ObjectClassNames.Get(ObjectType::kCell), "Cell");
+    EXPECT_STREQ(ObjectClassNames.Get(ObjectType::kProjectileWeapon), "ProjectileWeapon");
+    EXPECT_STREQ(ObjectClassNames.Get(ObjectType::kStaticObject), "StaticObject");
+    EXPECT_STREQ(ObjectClassNames.Get(ObjectType::kCount), "");
+    // What each class answers.
+    EXPECT_EQ(Object().GetType(), 0);
+    EXPECT_EQ(Container().GetType(), 5);
+    EXPECT_EQ(SpriteObject().GetType(), 7);
+    EXPECT_EQ(SpriteContainer().GetType(), 14);
+    EXPECT_EQ(Trigger().GetType(), 2);
+    EXPECT_EQ(Weapon().GetType(), 16);
+    EXPECT_EQ(ProjectileWeapon().GetType(), 18);
+    EXPECT_EQ(ExplosiveWeapon().GetType(), 17);
+    EXPECT_EQ(AmmunitionClip().GetType(), 13);
+    EXPECT_EQ(EquipmentItem().GetType(), 11);
+    EXPECT_EQ(EquipmentBag().GetType(), 15);
+    EXPECT_EQ(StaticObject().GetType(), 26);
+    EXPECT_EQ(Foliage().GetType(), 7);
+    EXPECT_EQ(TreeSprite().GetType(), 12);
+    EXPECT_EQ(TShadSprite().GetType(), 10);
+    EXPECT_EQ(BushSprite().GetType(), 9);
+    EXPECT_EQ(Smoke().GetType(), 22);
+    EXPECT_EQ(TrapMarker().GetType(), 23);
+}
+
+TEST(ObjectTree, NewObjectsAndPixelTiles) {
+    Object plain;
+    EXPECT_EQ(plain.id, 0);
+    EXPECT_EQ(plain.tileX, -1);
+    EXPECT_EQ(plain.tileZ, -1);
+    EXPECT_EQ(plain.GetContainer(), nullptr);
+    SpriteObject sprite;
+    EXPECT_EQ(sprite.tileX, 0);
+    EXPECT_EQ(sprite.tileZ, 0);
+    EXPECT_EQ(sprite.reserved1, 1);
+    EXPECT_EQ(sprite.reserved2, 1);
+    EXPECT_TRUE(sprite.IsVisible());
+    sprite.SetPixelX(70);
+    EXPECT_EQ(sprite.tileX, 2);
+    sprite.SetTileX(3);
+    EXPECT_EQ(sprite.pixelX, 96);
+    sprite.SetVisible(0);
+    EXPECT_FALSE(sprite.IsVisible());
+    Object a;
+    Object b;
+    a.SetId(0x8001);
+    b.SetId(2);
+    EXPECT_TRUE(a.IsGreaterThan(&b)); // compared as unsigned numbers
+    EXPECT_TRUE(b.IsLessThan(&a));
+    EXPECT_FALSE(a.IsEqualTo(&b));
+}
