@@ -42,7 +42,7 @@ i16 Soldier::GetMorale() {
         }
     }
     if (saveGame) {
-        const i32 spans = DDayTimeDiffMinutes(lastRation, saveGame->clock) / 480;
+        const i32 spans = DDayTimeDiffMinutes(saveGame->clock, lastRation) / 480;
         m -= (CarriesEquipment(10) ? 4 : 10) * spans;
     }
     return static_cast<i16>(m < 0 ? 0 : m);
