@@ -96,8 +96,8 @@ Weapon* Scenario::NewWeapon(i32& id, i32 spriteX, i32 spriteY, i32 ignored, i16 
     }
     Enter(weapon, id);
     SetSpriteLook(weapon, &itemFrames[0], false);
-    weapon->SetPixelX(spriteX);
-    weapon->SetPixelY(spriteY);
+    weapon->pixelX = spriteX; // the sprite position alone: its tile is set where it is put
+    weapon->pixelY = spriteY;
     return weapon;
 }
 
@@ -409,8 +409,8 @@ static StaticObject* MakeTreeParachute(Scenario* s, i32 id, i32 x, i32 y, bool v
     chute->SetTileX(static_cast<i8>(x));
     chute->SetTileY(static_cast<i8>(y));
     chute->MoveToContainer(s->tileMap->GetCell(x, y));
-    chute->SetPixelX(x * 32 - 8);
-    chute->SetPixelY(y * 32 - 8);
+    chute->pixelX = x * 32 - 8; // drawn offset; its tile stays x, y
+    chute->pixelY = y * 32 - 8;
     chute->SetTileZ(2);
     chute->SetVisible(visible ? 1 : 0);
     s->spriteRenderer.Place(chute);

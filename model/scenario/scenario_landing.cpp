@@ -311,8 +311,8 @@ static StaticObject* MakeChute(Scenario* s, i32 id, i32 variant, Gef* frames, i3
     chute->SetTileY(static_cast<i8>(tileY));
     chute->MoveToContainer(s->tileMap->GetCell(tileX, tileY));
     if (pixelX != -1) {
-        chute->SetPixelX(pixelX);
-        chute->SetPixelY(pixelY);
+        chute->pixelX = pixelX; // drawn offset; its tile stays
+        chute->pixelY = pixelY;
     }
     chute->SetTileZ(static_cast<i8>(level));
     chute->SetVisible(1);

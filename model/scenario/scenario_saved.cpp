@@ -420,8 +420,9 @@ Object* LoadStatic(Scenario* s, ByteReader& in) {
     if (object->staticType == StaticObject::kParachuteType) {
         const i32 set = StaticObject::ChuteSet(object->variant);
         Look(object, &s->chuteFrames[set < 0 ? 4 : set]);
-        object->SetPixelX(object->GetTileX() * 32 - 8);
-        object->SetPixelY(object->GetTileY() * 32 - 8);
+        // Drawn up and left of its cell; the tile stays, so a map saved again keeps it there.
+        object->pixelX = object->GetTileX() * 32 - 8;
+        object->pixelY = object->GetTileY() * 32 - 8;
     } else {
         object->SetupSprite();
     }

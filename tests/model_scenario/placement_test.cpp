@@ -36,24 +36,34 @@ TEST_F(Placement, CodeTableAtItsBoundaries) {
         {431, 100, false, 1, 1},     // an explosive alone
         {435, 100, false, 1, 1},     // the last weapon code
         {436, 100, false, 0, 1},     // past the weapon types: drawn, nothing made
-        {599, 100, false, 0, 1},     {400, 0, false, 0, 1}, // chance 0 never passes
-        {400, 0, true, 2, 1},                               // ... except in a two-player game
-        {400, -1, false, 2, 1},                             // a negative chance always passes
-        {400, 99, false, 2, 1},      {600, 100, false, 1, 1},  {621, 100, false, 1, 1},
+        {599, 100, false, 0, 1},
+        {400, 0, false, 0, 1},  // chance 0 never passes
+        {400, 0, true, 2, 1},   // ... except in a two-player game
+        {400, -1, false, 2, 1}, // a negative chance always passes
+        {400, 99, false, 2, 1},
+        {600, 100, false, 1, 1},
+        {621, 100, false, 1, 1},
         {600, 0, true, 0, 1},     // equipment still needs its draw
         {622, 100, false, 31, 1}, // bag row 0: 10 weapons, 15 clips, 5 items
         {628, 100, false, 1, 1},  // a row past the table: an empty bag
-        {799, 100, false, 1, 1},     {800, 0, false, 2, 0}, // a tree and its shadow, no draw at
-                                                            // chance 0
-        {802, 50, true, 2, 1},       {803, 0, false, 1, 0}, // a bush of kind 3
-        {806, 100, false, 0, 1},                            // foliage codes past 805 make nothing
-        {999, 0, false, 0, 0},       {1000, 100, false, 1, 1}, // special-event marker 9
-        {1019, 100, false, 1, 1},                              // event 28
-        {1020, 100, false, 1, 1},                              // a trap
-        {1199, 0, true, 1, 1},       {1400, 100, false, 0, 1}, // an objective point: no object
-        {1599, 100, false, 0, 1},    {1600, 100, false, 1, 1}, // a mission marker
-        {1799, 100, false, 1, 1},    {1800, 100, false, 0, 0}, // past the table: nothing, no draw
-        {-1, 100, false, 0, 0},      {158, 100, true, 0, 1},   // no cows in a two-player game
+        {799, 100, false, 1, 1},
+        {800, 0, false, 2, 0}, // a tree and its shadow, no draw at
+                               // chance 0
+        {802, 50, true, 2, 1},
+        {803, 0, false, 1, 0},   // a bush of kind 3
+        {806, 100, false, 0, 1}, // foliage codes past 805 make nothing
+        {999, 0, false, 0, 0},
+        {1000, 100, false, 1, 1}, // special-event marker 9
+        {1019, 100, false, 1, 1}, // event 28
+        {1020, 100, false, 1, 1}, // a trap
+        {1199, 0, true, 1, 1},
+        {1400, 100, false, 0, 1}, // an objective point: no object
+        {1599, 100, false, 0, 1},
+        {1600, 100, false, 1, 1}, // a mission marker
+        {1799, 100, false, 1, 1},
+        {1800, 100, false, 0, 0}, // past the table: nothing, no draw
+        {-1, 100, false, 0, 0},
+        {158, 100, true, 0, 1},   // no cows in a two-player game
         {176, 100, false, 0, 1},  // static type 16: drawn, nothing made
         {1214, 100, false, 0, 1}, // static type 16 by the second range
         {203, 100, false, 0, 1},  // vehicle type 3: drawn, nothing made
