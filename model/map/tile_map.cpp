@@ -3,6 +3,7 @@
 #include "base/bytes.h"
 #include "engine/display/sprite.h"
 #include "engine/util/log.h"
+#include "platform/win32.h"
 #include "model/map/sprite_renderer.h"
 #include "model/map/tile_renderer.h"
 #include "model/objects/living_object.h"
@@ -80,7 +81,7 @@ bool TileMap::LoadTileTable(const u8* data, size_t size) {
 }
 
 bool TileMap::LoadTileTable(const char* path) {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = path ? crt::fopen(path, "rb") : nullptr;
     if (!file) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"
 #include "engine/util/log.h"
+#include "platform/win32.h"
 #include "model/scenario/scenario_host.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ i32 TileRenderer::LoadTilePicture(const char* path) {
         LogRefusal("no tile picture to load into");
         return -1;
     }
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = path ? crt::fopen(path, "rb") : nullptr;
     if (!file) {
         LogRefusal(std::string("could not open the tile picture ") + (path ? path : ""));
         return -1;
