@@ -195,3 +195,36 @@ TEST(CommandTypes, NamesFollowTheCodes) {
     EXPECT_STREQ(CommandTypeName(-1), "");
     EXPECT_EQ(static_cast<i32>(CommandType::EndTreatment), kCommandTypeCount - 1);
 }
+
+namespace {
+NetMessage lastApplied;
+i32 appliedCount = 0;
+void RecordApplied(NetMessage* m) {
+    lastApplied = *m;
+    ++appliedCount;
+}
+} // namespace
+
+TEST_F(ItemCommands, CommandsForTheCurrentUnitNameItsId) {
+    gameEvents.SetApplyCallback(RecordApplied);
+    appliedCount = 0;
+    auto* soldier = Add(new Soldier(), 321);
+    LivingObject* saved = currentPlayer;
+    currentPlayer = nullptr;
+    Command c = Move(CommandType::Crouch, 0, 0);
+    SendCommandForCurrent(&c); // no unit has the turn: nothing leaves
+    EXPECT_EQ(appliedCount, 0);
+    currentPlayer = soldier;
+    SendCommandForCurrent(&c);
+    currentPlayer = saved;
+    ASSERT_EQ(appliedCount, 1);
+    EXPECT_EQ(lastApplied.kind, NetMessageKind::kCommand);
+    EXPECT_EQ(lastApplied.code, static_cast<u16>(CommandType::Crouch));
+    EXPECT_EQ(lastApplied.objectId, 321);
+    Command event;
+    event.type = 54;
+    SendGameEvent(&event);
+    EXPECT_EQ(lastApplied.kind, NetMessageKind::kGameEvent);
+    EXPECT_EQ(lastApplied.code, 54);
+    EXPECT_EQ(lastApplied.objectId, 0);
+}
