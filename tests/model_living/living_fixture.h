@@ -23,6 +23,7 @@
 #include "net/relay/game_events.h"
 #include "platform/win32.h"
 #include "test_helpers.h"
+#include "tools/image_writers.h"
 
 #include <gtest/gtest.h>
 
