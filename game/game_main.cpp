@@ -10,13 +10,12 @@
 #include "engine/display/gfont.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
+#include "model/scenario/campaign.h"
+#include "model/scenario/mission.h"
 #include "net/network.h"
 #include "platform/backend.h"
 
 #include <cstdlib>
-
-Mission* currentMission = nullptr;
-Campaign* saveGame = nullptr;
 
 namespace {
 
@@ -139,9 +138,9 @@ void FreeGame() {
     gameOptions = nullptr;
     delete gamePath;
     gamePath = nullptr;
-    // The Mission and the Campaign are deleted here once their classes exist; until then no
-    // screen creates them, so the pointers are only cleared.
+    delete currentMission;
     currentMission = nullptr;
+    delete saveGame;
     saveGame = nullptr;
     // Released explicitly rather than by a static destructor.
     textFile.Close();
