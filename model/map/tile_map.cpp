@@ -123,35 +123,88 @@ const TileAttributes& TileMap::GetAttributes(u16 tileType) const {
 
 // ---- the open list
 
+namespace {
+
+// Lowest key first; of equal keys the newest.
+bool OpenBefore(i32 keyA, u32 sequenceA, i32 keyB, u32 sequenceB) {
+    return keyA != keyB ? keyA < keyB : sequenceA > sequenceB;
+}
+
+} // namespace
+
 void TileMap::OpenClear() {
+    for (const OpenEntry& entry : open) {
+        entry.cell->queueMark = UnvisitedMark();
+    }
     open.clear();
 }
 
+void TileMap::OpenPlace(size_t slot, const OpenEntry& entry) {
+    open[slot] = entry;
+    entry.cell->queueMark = (static_cast<uintptr_t>(slot) << 1) | 1;
+}
+
+void TileMap::OpenSiftUp(size_t slot) {
+    const OpenEntry entry = open[slot];
+    while (slot > 0) {
+        const size_t parent = (slot - 1) / 2;
+        if (!OpenBefore(entry.key, entry.sequence, open[parent].key, open[parent].sequence)) {
+            break;
+        }
+        OpenPlace(slot, open[parent]);
+        slot = parent;
+    }
+    OpenPlace(slot, entry);
+}
+
+void TileMap::OpenSiftDown(size_t slot) {
+    const OpenEntry entry = open[slot];
+    const size_t n = open.size();
+    for (;;) {
+        size_t child = 2 * slot + 1;
+        if (child >= n) {
+            break;
+        }
+        if (child + 1 < n && OpenBefore(open[child + 1].key, open[child + 1].sequence,
+                                        open[child].key, open[child].sequence)) {
+            ++child;
+        }
+        if (!OpenBefore(open[child].key, open[child].sequence, entry.key, entry.sequence)) {
+            break;
+        }
+        OpenPlace(slot, open[child]);
+        slot = child;
+    }
+    OpenPlace(slot, entry);
+}
+
 void TileMap::OpenPush(Cell* cell) {
-    const u32 sequence = ++openSequence;
-    cell->queueMark = (static_cast<uintptr_t>(sequence) << 1) | 1;
-    open.push_back(
-        OpenEntry{Saturate(static_cast<i64>(cell->pathCost) + cell->heuristic), sequence, cell});
-    // Lowest key first; of equal keys the newest.
-    std::push_heap(open.begin(), open.end(), [](const OpenEntry& a, const OpenEntry& b) {
-        return a.key != b.key ? a.key > b.key : a.sequence < b.sequence;
-    });
+    const OpenEntry entry{Saturate(static_cast<i64>(cell->pathCost) + cell->heuristic),
+                          ++openSequence, cell};
+    if (IsQueued(cell)) {
+        // Improved while queued: a lower key and the newest sequence only move it up.
+        const size_t slot = cell->queueMark >> 1;
+        open[slot] = entry;
+        OpenSiftUp(slot);
+        return;
+    }
+    open.push_back(entry);
+    OpenSiftUp(open.size() - 1);
 }
 
 Cell* TileMap::OpenPop() {
-    auto worse = [](const OpenEntry& a, const OpenEntry& b) {
-        return a.key != b.key ? a.key > b.key : a.sequence < b.sequence;
-    };
-    while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end(), worse);
-        const OpenEntry entry = open.back();
-        open.pop_back();
-        // An entry left behind by a cell queued again later is skipped.
-        if (entry.cell->queueMark == ((static_cast<uintptr_t>(entry.sequence) << 1) | 1)) {
-            return entry.cell;
-        }
+    if (open.empty()) {
+        return nullptr;
     }
-    return nullptr;
+    Cell* cell = open[0].cell;
+    const OpenEntry last = open.back();
+    open.pop_back();
+    if (!open.empty()) {
+        OpenPlace(0, last);
+        OpenSiftDown(0);
+    }
+    cell->queueMark = ClosedMark();
+    return cell;
 }
 
 void TileMap::ResetPathData() {

@@ -119,8 +119,9 @@ public:
     uintptr_t UnvisitedMark() const { return reinterpret_cast<uintptr_t>(&unvisitedMark); }
 
 private:
-    // The open list: lowest pathCost + heuristic first, the newest of equal keys first. A cell
-    // improved while queued is queued again; its older entry is skipped when it comes up.
+    // The open list: lowest pathCost + heuristic first, the newest of equal keys first. A binary
+    // heap whose queued cells keep their slot in queueMark (slot x 2 + 1, odd, where the two marks
+    // are even addresses), so an improved cell moves up in place as if removed and inserted anew.
     struct OpenEntry {
         i32 key;
         u32 sequence;
@@ -130,6 +131,9 @@ private:
     Cell* OpenPop();
     void OpenClear();
     bool IsQueued(const Cell* cell) const { return (cell->queueMark & 1) != 0; }
+    void OpenPlace(size_t slot, const OpenEntry& entry);
+    void OpenSiftUp(size_t slot);
+    void OpenSiftDown(size_t slot);
 
     enum class Search { Walk, AI, Drive, CostTo, Best, BestTank, Reach, Flood };
     struct SearchSpec {
@@ -163,6 +167,6 @@ private:
     std::vector<OpenEntry> open;
     u32 openSequence = 0;
     TileRenderer* renderer = nullptr;
-    u8 closedMark = 0;
-    u8 unvisitedMark = 0;
+    u32 closedMark = 0; // only their (even) addresses count
+    u32 unvisitedMark = 0;
 };
