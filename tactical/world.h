@@ -120,6 +120,15 @@ public:
     int OnLButtonUp();
     void OnCommandMenuClosed();
     void CheckTypedCode();
+    // The pieces of the key table: a key for the typed codes, Esc, Space, F7, F8, F9 and the
+    // weapon code.
+    void TypeKey(u32 key);
+    int SaveAndLeave();
+    void ContinueOrEndTurn();
+    void CutFreeOverTurns();
+    void LookAround();
+    void ToggleKeepMoving();
+    void GiveKazoos();
     // The thunks the tables and the controls take.
     static int OnKeyDownThunk(u32 wParam, i32 lParam);
     static int OnKeyUpThunk(u32 wParam, i32 lParam);
@@ -147,6 +156,8 @@ public:
     // ---- mini-map, icons, effects (mini_map.cpp, effects.cpp)
     void DrawMiniMap();
     int OnLButtonDown();
+    // The view to the mini-map cell under (px, py): its centre in a view of 20 by 11 cells.
+    void MoveViewFromMiniMap(i32 px, i32 py);
     int OnMouseMove();
     int EndMiniMapDrag();
     static int OnLButtonDownThunk(u32 wParam, i32 lParam);
@@ -190,10 +201,7 @@ public:
     void SetVisibility() override;
     void SetDeparturePending() override;
     Gef* GetVehicleEffectFrames(i32 facing) override;
-    void ShowEventStill(Object* marker, i32 kind) override;
     void RestoreAfterStills() override { RestoreAfterModal(); }
-    void ActivateMarker(Object* marker) override;
-    i32 MarkerPointValue(Object* marker) override;
 
     // ---- fields, in the order of the screen's record
     Panel mapPanel;
@@ -309,6 +317,10 @@ bool PointerIsDefault();
 void ResetHoverMemory();
 
 // ---- the turn flow the screen calls (defined with the turns)
+// The current turn is over: the next frame changes the turn.
+extern u8 turnEnded;
+// The soldier who completed the departing act leaves the map at the next turn change.
+extern u8 departurePending;
 // Sets turnEnded and removes the map panel's right-click handler.
 void EndCurrentTurn();
 // Once per frame: changes the turn when turnEnded is set, runs the active objects.
@@ -318,6 +330,18 @@ void BeginPlayerTurnUi();
 void UpdateTurnStatusIcons();
 // Which enemy objects the local side sees.
 void SetVisibility();
+// The command menu pop-up: opened at the pointer with the callback its closing runs; its
+// pictures, its drawing passes and the command names.
+void OpenCommandMenu(void (*callback)());
+void FreeCommandMenuImages();
+void DrawCommandMenu();
+void DrawHoveredCommandName();
+void LoadCommandNames();
+// The relay's routines for a tactical game: installed for every game, single play included.
+struct NetMessage;
+void InstallNetMessageHandlers();
+void RemoveNetMessageHandlers();
+void TransmitNetMessage(NetMessage* message);
 
 // ---- what the tactical screen and the turn flow call of the front end and the saved games;
 // the campaign screens above define them.
