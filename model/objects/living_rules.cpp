@@ -1,6 +1,7 @@
 #include "model/objects/living_rules.h"
 
 #include "model/objects/soldier.h"
+#include "model/scenario/scenario_host.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ void StandInSoldierUpdate(Soldier* soldier) {
         return;
     }
     if (soldier == currentPlayer && soldier->ai && soldier->thinkRoutine) {
+        if (Host().IsTwoPlayerGame() && !Host().IsLocalPlayersTurn()) {
+            return;
+        }
+        Host().SetMouseModeBusy();
         (soldier->ai->*(soldier->thinkRoutine))();
     }
 }

@@ -209,8 +209,8 @@ bool LivingObject::CheckSeenBy(GPDoubleLinkedList<Object>& list, u8 allowReactio
     const i32 delay = fast ? steps * 16 : steps * 32;
     bool result = false;
     for (Object* o : SnapshotList(list)) {
-        if (!o->IsLivingObject()) {
-            continue;
+        if (!o->IsLivingObject() || !list.Contains(o)) {
+            continue; // not a unit, or it left the side during the walk
         }
         LivingObject* w = static_cast<LivingObject*>(o);
         const bool react = allowReaction && IsSoldier() && w->IsSoldier();
