@@ -56,6 +56,11 @@ std::array<Rgb, 256> MakePalette() {
     Ramp(p, pal::kStraw, 16, Rgb{110, 90, 30}, Rgb{250, 230, 150});
     Ramp(p, pal::kBricks, 16, Rgb{60, 10, 8}, Rgb{220, 110, 80});
     Ramp(p, pal::kGreys, 32, Rgb{0, 0, 0}, Rgb{255, 255, 255});
+    // The tactical screen's own colours (mini-map, gauges, sides, the current unit, its pen):
+    // pictures are drawn with the palette the game loads, these entries included.
+    for (const InterfaceColour& c : kTacticalInterfaceColours) {
+        p[c.index] = c.rgb;
+    }
     return p;
 }
 

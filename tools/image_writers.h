@@ -54,6 +54,27 @@ constexpr uint8_t kBricks = 208;    // 16 shades of brick and blood reds
 constexpr uint8_t kGreys = 224;     // 32 neutral greys, black to white
 } // namespace pal
 
+// Entries of the game palette that the tactical screen draws its marks and gauges with. No
+// picture should shade with them.
+struct InterfaceColour {
+    uint8_t index;
+    Rgb rgb;
+};
+constexpr InterfaceColour kTacticalInterfaceColours[] = {
+    {1, {8, 8, 8}},         // the mini-map's view rectangle (the black of the outlines)
+    {16, {216, 200, 255}},  // objects on the ground, the ration gauge
+    {199, {168, 104, 232}}, // the morale gauge
+    {211, {200, 24, 24}},   // the health gauge
+    {214, {255, 200, 40}},  // amber
+    {215, {255, 64, 64}},   // Germans
+    {218, {255, 144, 16}},  // bags
+    {221, {64, 128, 255}},  // the French
+    {248, {255, 255, 0}},   // the current unit
+    {249, {0, 224, 224}},   {250, {224, 0, 224}},
+    {251, {176, 255, 176}}, {252, {32, 255, 32}},   // Americans
+    {253, {255, 184, 184}}, {255, {255, 255, 208}}, // the tactical screen's pen
+};
+
 // An 8-bit picture to draw on; pixels outside it are ignored.
 struct Canvas8 {
     Canvas8(int w, int h, uint8_t fill = 0);
