@@ -356,9 +356,10 @@ constexpr Kind WreckOf(Kind k) {
 
 } // namespace detail
 
-// What tile type t is.
-constexpr Spec Describe(uint16_t t) {
-    using namespace detail;
+namespace detail {
+
+// What tile type t is, worked out from the tables (Describe keeps the answers).
+constexpr Spec DescribeUncached(uint16_t t) {
     Spec s;
     if (IsRubble(t)) {
         s.kind = Kind::Rubble;
@@ -454,6 +455,20 @@ constexpr Spec Describe(uint16_t t) {
     s.kind = Kind::Grass;
     s.variant = static_cast<uint8_t>(t % 8);
     return s;
+}
+
+} // namespace detail
+
+// What tile type t is.
+inline Spec Describe(uint16_t t) {
+    static const std::array<Spec, kTileTypeCount> table = [] {
+        std::array<Spec, kTileTypeCount> all{};
+        for (int i = 0; i < kTileTypeCount; ++i) {
+            all[i] = detail::DescribeUncached(static_cast<uint16_t>(i));
+        }
+        return all;
+    }();
+    return t < kTileTypeCount ? table[t] : detail::DescribeUncached(t);
 }
 
 // ---- the terrain record of "Zan.atr"
@@ -558,7 +573,7 @@ constexpr Attributes KindAttributes(Kind kind, uint8_t group) {
     return A(kSoundSoft, 0, 100, 0, kMoveAll, 50, 50);
 }
 
-constexpr Attributes AttributesOf(uint16_t t) {
+inline Attributes AttributesOf(uint16_t t) {
     const Spec s = Describe(t);
     Attributes a = KindAttributes(s.kind, s.group);
     if (s.kind == Kind::Crater && s.variant % 9 == 8) {
@@ -572,7 +587,7 @@ constexpr Attributes AttributesOf(uint16_t t) {
 
 // The first type of a barrier kind with the given shape (hedgerows and fences have every shape
 // up to their count, gates EW and NS, wire EW, NS, cross and block); 0 when there is none.
-constexpr uint16_t BarrierTile(Kind kind, uint8_t shape, int variant = 0) {
+inline uint16_t BarrierTile(Kind kind, uint8_t shape, int variant = 0) {
     int seen = 0;
     for (uint16_t t = 0; t < kTileTypeCount; ++t) {
         if (FindTilePair(kChangeTable, kChangeTableSize, t) < 0) {
@@ -589,35 +604,35 @@ constexpr uint16_t BarrierTile(Kind kind, uint8_t shape, int variant = 0) {
 }
 
 // The n-th (wrapping) tile of a kind of a building material: walls, floors and doorways.
-constexpr uint16_t BuildingTile(Material material, Kind kind, int variant = 0) {
-    uint16_t found[32] = {};
-    int count = 0;
-    for (int i = 0; i < kDamageTableSize && count < 32; ++i) {
-        const uint16_t f = kDamageTable[i].from;
-        if (!detail::DamagePairApplies(i) || detail::MaterialOf(f) != material) {
-            continue;
-        }
-        if (detail::BuildingKind(detail::BuildingIndex(f)) == kind) {
-            bool dup = false;
-            for (int j = 0; j < count; ++j) {
-                dup = dup || found[j] == f;
+inline uint16_t BuildingTile(Material material, Kind kind, int variant = 0) {
+    struct Lists {
+        uint16_t types[kMaterialCount][3][32] = {};
+        int counts[kMaterialCount][3] = {};
+    };
+    static const Lists lists = [] {
+        Lists l;
+        // The damage table's froms in ascending order, each once.
+        for (int t = 0; t < kTileTypeCount; ++t) {
+            const int pair = FindTilePair(kDamageTable, kDamageTableSize, static_cast<uint16_t>(t));
+            const int m = detail::MaterialOf(static_cast<uint16_t>(t));
+            if (pair < 0 || m < 0) {
+                continue;
             }
-            if (!dup) {
-                found[count++] = f;
+            const Kind k = detail::BuildingKind(detail::BuildingIndex(static_cast<uint16_t>(t)));
+            const int slot = k == Kind::Wall ? 0 : (k == Kind::Floor ? 1 : 2);
+            if (l.counts[m][slot] < 32) {
+                l.types[m][slot][l.counts[m][slot]++] = static_cast<uint16_t>(t);
             }
         }
+        return l;
+    }();
+    const int slot =
+        kind == Kind::Wall ? 0 : (kind == Kind::Floor ? 1 : (kind == Kind::Doorway ? 2 : -1));
+    if (slot < 0 || material >= kMaterialCount) {
+        return 0;
     }
-    // ascending order
-    for (int a = 0; a < count; ++a) {
-        for (int b = a + 1; b < count; ++b) {
-            if (found[b] < found[a]) {
-                const uint16_t x = found[a];
-                found[a] = found[b];
-                found[b] = x;
-            }
-        }
-    }
-    return count ? found[variant % count] : 0;
+    const int count = lists.counts[material][slot];
+    return count ? lists.types[material][slot][((variant % count) + count) % count] : 0;
 }
 
 constexpr uint16_t kGardenWall = 2320;
@@ -634,7 +649,7 @@ constexpr int kRoofThatch = 2;
 
 // True for the ground the stick can land on and the maps keep mostly open: walkable by every
 // kind of move, without cover.
-constexpr bool IsOpenGround(uint16_t t) {
+inline bool IsOpenGround(uint16_t t) {
     const Attributes a = AttributesOf(t);
     return (a.moveFlags & kMoveAll) == kMoveAll;
 }
