@@ -9,6 +9,15 @@ class ByteReader;
 class ByteWriter;
 struct NetMessage;
 
+// The commands' parameter bytes (offsets within the record):
+//   Walk, Run, Crawl: x, y the cell of the step, facing its direction, apCost its cost.
+//   AimedShot, SnapShot: x, y the target cell, facing toward it, apCost, rounds.
+//   FirstAid: bytes 4-5 the patient's character number.
+//   Wait: waitTicks.
+//   TakeDamage: byte 4 the body location, bytes 5-6 the u16 damage.
+//   Spot, Unspot: bytes 4-5 the id of the object now seen or no longer seen.
+//   MoveIntoContainer: bytes 4-5 the id of the new container. MoveToCell: x, y.
+//   AttributeChange: byte 4 the stress to add. Morale: bytes 4-5 the i16 change.
 enum class CommandType : i32 {
     None = -1,
     Walk = 0,
