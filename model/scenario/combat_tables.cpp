@@ -1,7 +1,5 @@
 #include "model/scenario/combat_tables.h"
 
-#include "engine/app/main_system.h"
-
 const u8 HitLocationWeights[kHitLocations] = {1, 2, 1, 2, 3, 2,  1,  1, 1,  1, 1,  1,
                                               1, 3, 4, 1, 5, 12, 14, 4, 17, 5, 15, 2};
 
@@ -322,19 +320,3 @@ const WoundRange WoundDamageTable[kHitLocations][kDamageClasses] = {
      {109, 121},
      {122, 134}},
 };
-
-namespace Combat {
-
-u8 DrawHitLocation(i16 n) {
-    const i32 r = n > 0 ? static_cast<i32>(mainSystem.Random(static_cast<u32>(n))) : 0;
-    i32 sum = 0;
-    for (i32 location = 0; location < kHitLocations; ++location) {
-        sum += HitLocationWeights[location];
-        if (sum > r) {
-            return static_cast<u8>(location);
-        }
-    }
-    return 23;
-}
-
-} // namespace Combat

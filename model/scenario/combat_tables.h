@@ -21,6 +21,7 @@ extern const i8 HitLocationThresholds[kHitLocations];
 // By location and damage class 0..12.
 extern const WoundRange WoundDamageTable[kHitLocations][kDamageClasses];
 
+// Defined with the combat rules.
 namespace Combat {
 // Draws r in 0..n-1 and walks the weights from location 0, answering the first location whose
 // running sum exceeds r; 23 when none does.

@@ -143,7 +143,7 @@ void Scenario::LandOrReturnCompany(i32& id) {
             continue; // a man not made uses no id
         }
         ++id;
-        if (outcome == kOutcomeOtherMap) {
+        if (outcome == kOutcomeOtherMap && missionKind != 2) {
             i32 map = here;
             for (i32 draws = 0; map == here && draws < kCellDraws; ++draws) {
                 map = static_cast<i32>(mainSystem.Random(42));
@@ -326,7 +326,8 @@ Soldier* Scenario::CreateParatrooper(i32& id, i32 soldierNumber, i32 slot) {
         return nullptr;
     }
     DropOutcome& drop = currentMission->slots[slot].drop;
-    const i32 outcome = drop.outcome;
+    // Training has no drop flight: every man lands plainly.
+    const i32 outcome = missionKind == 2 ? kOutcomeFirstLanded : drop.outcome;
     const i32 comrades = static_cast<i32>(usObjectsList.Count());
 
     char name[32];

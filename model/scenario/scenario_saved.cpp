@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr u32 kHeaderAndName = SaveGameHeader::kSize + 256;
+// Set when a German soldier was read; the campaign learns it once the whole file is accepted.
+bool germansLoaded = false;
 // No saved map is larger: its tile block and 10,000 objects of the largest record.
 constexpr size_t kMaxSavedMapSize = 64u * 1024u * 1024u;
 
@@ -174,7 +175,7 @@ bool Scenario::LoadFromSavedMap() {
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (weights[i] != 0 && !tileMap->GetCell(xs[i], ys[i])) {
+        if (!tileMap->GetCell(xs[i], ys[i])) {
             ScenarioLog("errorlog.txt", "Saved map refused: objective %d,%d off the map.", xs[i],
                         ys[i]);
             return false;
@@ -184,6 +185,7 @@ bool Scenario::LoadFromSavedMap() {
     WriteLogLine("eventlog.txt", "   Reading object data...");
     seenSetFixups.clear();
     targetFixups.clear();
+    germansLoaded = false;
     if (!LoadObjectsFromSavedFile(reader, static_cast<i32>(header.objectCount))) {
         return false;
     }
@@ -193,6 +195,9 @@ bool Scenario::LoadFromSavedMap() {
     }
     LoadSeenSets();
     LoadTargets();
+    if (germansLoaded && saveGame) {
+        saveGame->events.eventFlags |= EventFlag::kGermansOnMap;
+    }
     RestoreCurrentPlayer();
     MovePCSoldiersToLimbo();
     MovePCSoldiersFromLimbo(false);
@@ -357,9 +362,7 @@ Object* LoadSoldier(Scenario* s, ByteReader& in) {
         if (soldier->IsGerman()) {
             s->germanObjectsList.Add(soldier);
             soldier->ai = s->germanAI;
-            if (saveGame) {
-                saveGame->events.eventFlags |= EventFlag::kGermansOnMap;
-            }
+            germansLoaded = true;
         } else if (soldier->IsPlayerControlled()) {
             s->usObjectsList.Add(soldier);
             soldier->ai = s->usAI;

@@ -112,6 +112,25 @@ TEST_F(Landing, CampaignDropMovesTheClockTrainingDoesNot) {
     missionKind = 1;
 }
 
+TEST_F(Landing, TrainingLandsEveryManPlainly) {
+    missionKind = 2;
+    AddMan(0, 3);
+    AddMan(1, 10);
+    AddMan(2, 9);
+    Scenario* s = Land();
+    const auto men = Men(*s);
+    ASSERT_EQ(men.size(), 3u);
+    EXPECT_EQ(Limbo.Count(), 0u);
+    for (Soldier* man : men) {
+        EXPECT_EQ(man->damage->health, 1000);
+        EXPECT_TRUE(s->usObjectsList.Contains(man));
+    }
+    EXPECT_EQ(currentMission->slots[2].drop.ownRounds, 0);
+    EXPECT_EQ(currentMission->slots[0].drop.bodyLocation, -1);
+    delete s;
+    missionKind = 1;
+}
+
 TEST_F(Landing, FirstManDownHasNoComradeToFireOrBeHit) {
     AddMan(0, 7);
     AddMan(1, 7);
