@@ -56,12 +56,6 @@ const TileAttributes& Cell::Attributes() const {
     return map->attributes[tileType];
 }
 
-i32 Cell::Distance(const Cell* other) const {
-    const i32 dx = std::abs(other->tileX - tileX);
-    const i32 dy = std::abs(other->tileY - tileY);
-    return 100 * std::abs(dx - dy) + 141 * std::min(dx, dy);
-}
-
 void Cell::GetTileInfo(TileAttributes* out) const {
     if (out) {
         *out = Attributes();

@@ -45,7 +45,11 @@ public:
 
     // ---- geometry
     // 100 per straight and 141 per diagonal step.
-    i32 Distance(const Cell* other) const;
+    i32 Distance(const Cell* other) const {
+        const i32 dx = other->tileX > tileX ? other->tileX - tileX : tileX - other->tileX;
+        const i32 dy = other->tileY > tileY ? other->tileY - tileY : tileY - other->tileY;
+        return dx > dy ? 100 * (dx - dy) + 141 * dy : 100 * (dy - dx) + 141 * dx;
+    }
     void GetTileInfo(TileAttributes* out) const;
     const TileAttributes& Attributes() const;
     // The roof layer of the current scenario's tile renderer is non-zero here.
@@ -79,9 +83,10 @@ public:
 
     TileMap* GetMap() const;
 
+    // The search fields sit beside the tile type so that a cell stays small.
     u16 tileType = 0;
+    u8 parentDirection = 8;
     i32 pathCost = kImpassable;
     i32 heuristic = -1;
     uintptr_t queueMark = 0; // the open-list entry while queued, or the map's closed/unvisited mark
-    u8 parentDirection = 8;
 };

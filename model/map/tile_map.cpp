@@ -308,7 +308,7 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
         visit(cell);
         cell->queueMark = closed;
         for (i32 d = 0; d < 8; ++d) {
-            Cell* next = FindDest(cell, d);
+            Cell* next = GetCell(cell->tileX + kDirectionDx[d], cell->tileY + kDirectionDy[d]);
             if (!next || next->queueMark == closed) {
                 continue;
             }
