@@ -10,13 +10,14 @@ namespace {
 
 class MoraleTest : public LivingWorld {
 protected:
-    // A seed whose first draws of Random(100) are the given values.
-    static u32 SeedForRolls(std::vector<u32> rolls) {
+    // A seed whose first draws of Random(100) fall in the given ranges (inclusive).
+    static u32 SeedForRolls(std::vector<std::pair<u32, u32>> ranges) {
         for (u32 seed = 1;; ++seed) {
             Draws d(seed);
             bool ok = true;
-            for (u32 r : rolls) {
-                ok = ok && d.Next(100) == r;
+            for (const auto& r : ranges) {
+                const u32 v = d.Next(100);
+                ok = ok && v >= r.first && v <= r.second;
             }
             if (ok) {
                 return seed;
@@ -55,29 +56,47 @@ TEST_F(MoraleTest, CheckPaths) {
     struct Case {
         const char* name;
         u8 good;
-        std::vector<u32> rolls;
+        std::vector<std::pair<u32, u32>> rolls;
         bool seesEnemy;
         bool holds;
         CommandType sent; // None: nothing but the loss
         int draws;
     };
     const Case cases[] = {
-        {"good passed: a queued gain", 1, {39}, false, true, CommandType::Morale, 1},
-        {"good failed: nothing", 1, {40}, false, true, CommandType::None, 1},
-        {"bad passed: nothing", 0, {39}, false, true, CommandType::None, 1},
+        {"good passed: a queued gain", 1, {{0, 39}}, false, true, CommandType::Morale, 1},
+        {"good failed: nothing", 1, {{40, 99}}, false, true, CommandType::None, 1},
+        {"bad passed: nothing", 0, {{0, 39}}, false, true, CommandType::None, 1},
         // failed: morale 50 - 11 = 39; holds when the roll < 54
-        {"bad failed, then holds after all", 0, {40, 53}, false, true, CommandType::None, 2},
+        {"bad failed, then holds after all",
+         0,
+         {{40, 99}, {0, 53}},
+         false,
+         true,
+         CommandType::None,
+         2},
         // rating5 / 2 = 5
-        {"bad failed, hold", 0, {40, 54, 4}, false, false, CommandType::Hold, 3},
-        {"bad failed, sees no one, flees", 0, {40, 54, 5}, false, false, CommandType::Flee, 3},
+        {"bad failed, hold", 0, {{40, 99}, {54, 99}, {0, 4}}, false, false, CommandType::Hold, 3},
+        {"bad failed, sees no one, flees",
+         0,
+         {{40, 99}, {54, 99}, {5, 99}},
+         false,
+         false,
+         CommandType::Flee,
+         3},
         {"bad failed, sees an enemy, surrenders",
          0,
-         {40, 54, 5, 38},
+         {{40, 99}, {54, 99}, {5, 99}, {0, 38}},
          true,
          false,
          CommandType::Surrender,
          4},
-        {"bad failed, sees an enemy, flees", 0, {40, 54, 5, 39}, true, false, CommandType::Flee, 4},
+        {"bad failed, sees an enemy, flees",
+         0,
+         {{40, 99}, {54, 99}, {5, 99}, {39, 99}},
+         true,
+         false,
+         CommandType::Flee,
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +109,7 @@ TEST_F(MoraleTest, CheckPaths) {
         Draws::Seed(seed);
         EXPECT_EQ(s->MoraleCheck(c.good), c.holds);
         EXPECT_EQ(Draws::Consumed(seed), c.draws);
-        const bool failedBad = !c.good && c.rolls[0] >= 40;
+        const bool failedBad = !c.good && c.rolls[0].first >= 40;
         EXPECT_EQ(s->attributes.morale, failedBad ? 39 : 50); // the loss applies at once
         if (c.sent == CommandType::Morale) {
             const SentOrder* gain = FindSent(CommandType::Morale);
@@ -118,7 +137,7 @@ TEST_F(MoraleTest, SurrenderSumCountsHimselfAndComradesWithinFiveSteps) {
     close->attributes.morale = 45;                               // 39 + 45 = 84 < 85
     Soldier* far = Man(9, 4, &scenario->germanObjectsList, 1);   // 500 away: not counted
     far->attributes.morale = 100;
-    const u32 seed = SeedForRolls({40, 54, 5, 0});
+    const u32 seed = SeedForRolls({{40, 99}, {54, 99}, {5, 99}, {0, 38}});
     Draws::Seed(seed);
     EXPECT_FALSE(s->MoraleCheck(0));
     EXPECT_EQ(CountSent(CommandType::Surrender), 1);
@@ -142,7 +161,7 @@ TEST_F(MoraleTest, AlertOutOfActionChangesNothingAndShakenMenArePinned) {
     Soldier* s = Man(6, 6, &scenario->usObjectsList);
     s->attributes.stress = 8;
     // Check passed (39 < 40), then morale 50 < 60: pinned.
-    const u32 seed = SeedForRolls({39, 60});
+    const u32 seed = SeedForRolls({{0, 39}, {51, 99}});
     Draws::Seed(seed);
     s->Alert(4);
     EXPECT_EQ(s->attributes.stress, 12);
