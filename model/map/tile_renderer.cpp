@@ -274,6 +274,24 @@ bool TileRenderer::LoadMap(ByteReader& in) {
     }
     const bool twoPlayer = Host().IsTwoPlayerGame();
     const u32 groupCount = std::min(LoadU32(block), kPatchGroups);
+    // A patch that would put a tile outside the tile set on the map refuses the block, whether
+    // or not its group comes up.
+    for (u32 g = 0; g < groupCount; ++g) {
+        const u8* group = block + 4 + g * kPatchGroupSize;
+        const u32 count = std::min(LoadU32(group), kPatchEntries);
+        for (u32 e = 0; e < count; ++e) {
+            const u8* entry = group + 8 + e * kPatchEntrySize;
+            const i32 x = static_cast<i32>(LoadU32(entry));
+            const i32 y = static_cast<i32>(LoadU32(entry + 4));
+            if (x >= 0 && y >= 0 && x < columns && y < rows &&
+                LoadU16(entry + 8) >= kTileTypeLimit) {
+                LogRefusal("a tile patch outside the tile set at (" + std::to_string(x) + ", " +
+                           std::to_string(y) + ")");
+                FreeLayers();
+                return false;
+            }
+        }
+    }
     for (u32 g = 0; g < groupCount; ++g) {
         const u8* group = block + 4 + g * kPatchGroupSize;
         const u32 count = std::min(LoadU32(group), kPatchEntries);
@@ -286,10 +304,7 @@ bool TileRenderer::LoadMap(ByteReader& in) {
             const u8* entry = group + 8 + e * kPatchEntrySize;
             const i32 x = static_cast<i32>(LoadU32(entry));
             const i32 y = static_cast<i32>(LoadU32(entry + 4));
-            const u16 tile = LoadU16(entry + 8);
-            if (tile < kTileTypeLimit) {
-                SetTile(x, y, 0, tile);
-            }
+            SetTile(x, y, 0, LoadU16(entry + 8));
         }
     }
     for (i32 y = 0; y < rows; ++y) {

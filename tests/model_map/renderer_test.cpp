@@ -140,6 +140,8 @@ TEST_F(RendererTest, RefusedBlocksLeaveNoLayers) {
                           3, 3, {}, [](i32, i32) -> u16 { return 5120; }, RoofCorner)},
         {"roof 65535", MapBlock(3, 3, {}, GroundXY, [](i32, i32) -> u16 { return 0xFFFF; })},
     };
+    cases.push_back(
+        {"patch tile 5120", MapBlock(3, 3, {{0, {{1, 1, 5120}}}}, GroundXY, RoofCorner)});
     std::vector<u8> shortBlock = MapBlock(3, 3, {}, GroundXY, RoofCorner);
     shortBlock.resize(shortBlock.size() - 10);
     cases.push_back({"short patch block", shortBlock});
@@ -152,6 +154,9 @@ TEST_F(RendererTest, RefusedBlocksLeaveNoLayers) {
         EXPECT_EQ(tiles.layers[0], nullptr) << c.what;
         EXPECT_EQ(tiles.GetTile(0, 0, 0), 0);
     }
+    // A bad tile in a patch entry off the map, or in an entry past the group's count, was
+    // never used: the block is taken.
+    EXPECT_TRUE(Load(MapBlock(3, 3, {{100, {{7, 1, 5120}}}}, GroundXY, RoofCorner)));
     // The largest map is taken.
     EXPECT_TRUE(Load(MapBlock(100, 88, {}, GroundXY, RoofCorner)));
     EXPECT_EQ(tiles.GetMinScrollX(), 640 - 3200);
