@@ -27,6 +27,6 @@ void BombardOnce();
 namespace Combat {
 // The throwing distance in cells to the target, 0 when the thrower cannot reach it.
 i16 GrenadeRange(Cell* target, LivingObject* thrower);
-// Whether a penetration gets through an armour class (false when either is 0).
-bool PenetrationTest(i16 penetration, u8 armourClass);
+// Whether a penetration gets through an armour value (false when either is 0 or less).
+bool PenetrationTest(i16 penetration, i8 armour);
 } // namespace Combat

@@ -56,7 +56,13 @@ void MainSystem::Wait(u32 ms) {
     } while (static_cast<DWORD>(timeGetTime() - start) < ms);
 }
 
+RandomSource randomSource = nullptr;
+
 u32 MainSystem::Random(u32 n) {
+    if (randomSource) {
+        const u32 value = randomSource(n);
+        return n == 0 ? 0 : value % n;
+    }
     if (n == 0) {
         return 0;
     }

@@ -63,6 +63,11 @@ extern u8 no24BitMode;
 // The calendar second of the previous MainSystem::Random call.
 extern i32 randomSeedSecond;
 
+// A scripted source behind MainSystem::Random, for tests: while one is set, Random asks it for
+// every number (with the n asked) instead of the runtime generator. None in the game.
+using RandomSource = u32 (*)(u32 n);
+extern RandomSource randomSource;
+
 // The window socket notification handed to the network object.
 constexpr UINT WM_SOCKET_EVENT = WM_USER + 5;
 

@@ -34,23 +34,12 @@ void StandInSoldierExecute(Soldier* soldier, Command* command) {
     soldier->ApplyBasicCommand(command);
 }
 
-// Stand-ins until the combat rules are built: no sight, no shot, no blast.
-long double StandInChanceToHit(i32, u16, LivingObject*, u8* out) {
-    if (out) {
-        *out = 0;
-    }
-    return -1.0L;
-}
-i16 StandInResolveSmallArmsShot(double, u16, LivingObject*, u8) {
-    return 0;
-}
-void StandInExplodeWeaponType(Cell*, i32) {}
 void StandInSetBombardment(i32, i32) {}
 void StandInGroupLeave(i32) {}
 
-const LivingRules kStandIns = {StandInSoldierUpdate,     StandInSoldierExecute,
-                               StandInChanceToHit,       StandInResolveSmallArmsShot,
-                               StandInExplodeWeaponType, StandInSetBombardment,
+const LivingRules kStandIns = {StandInSoldierUpdate,         StandInSoldierExecute,
+                               Combat::ChanceToHit,          Combat::ResolveSmallArmsShot,
+                               Combat::ExplodeWeaponType,    StandInSetBombardment,
                                StandInGroupLeave};
 
 } // namespace
@@ -60,18 +49,6 @@ LivingRules livingRules = kStandIns;
 void ResetLivingRules() {
     livingRules = kStandIns;
 }
-
-namespace Combat {
-long double ChanceToHit(i32 mode, u16 targetId, LivingObject* shooter, u8* out) {
-    return livingRules.chanceToHit(mode, targetId, shooter, out);
-}
-i16 ResolveSmallArmsShot(double chance, u16 targetId, LivingObject* shooter, u8 from) {
-    return livingRules.resolveSmallArmsShot(chance, targetId, shooter, from);
-}
-void ExplodeWeaponType(Cell* cell, i32 explosiveType) {
-    livingRules.explodeWeaponType(cell, explosiveType);
-}
-} // namespace Combat
 
 void SetBombardment(i32 explosiveType, i32 impacts) {
     livingRules.setBombardment(explosiveType, impacts);

@@ -1,6 +1,8 @@
 // What the living objects call of the soldier actions, the combat rules and the group moves.
 // Those rules sit above the map model, so they reach it through this table, which they fill at
 // start-up; until they do, every entry is a stand-in that changes nothing and fires no shot.
+// The combat entries are the combat rules themselves (declared below, defined with the rules);
+// a test may put its own in their place.
 #pragma once
 
 #include "engine/util/types.h"
@@ -14,13 +16,14 @@ struct LivingRules {
     // The soldier's per-frame update and his command handlers.
     void (*soldierUpdate)(Soldier* soldier);
     void (*soldierExecuteCommand)(Soldier* soldier, Command* command);
-    // The chance that shooter hits targetId from his cell (mode 0 a snap shot); -1 without
-    // sight. out receives the byte ResolveSmallArmsShot takes next.
-    long double (*chanceToHit)(i32 mode, u16 targetId, LivingObject* shooter, u8* out);
+    // The chance that shooter hits targetId from his cell (aimed 0 a snap shot); -1 without
+    // sight. coverOut receives the byte ResolveSmallArmsShot takes next.
+    double (*chanceToHit)(u8 aimed, i16 targetId, LivingObject* shooter, u8* coverOut);
     // Resolves a snap shot or burst at once; the rounds fired (0 or less: no shot).
-    i16 (*resolveSmallArmsShot)(double chance, u16 targetId, LivingObject* shooter, u8 from);
+    i16 (*resolveSmallArmsShot)(double chance, i16 targetId, LivingObject* shooter,
+                                u8 upperBodyOnly);
     // An explosion of an explosive type at a cell.
-    void (*explodeWeaponType)(Cell* cell, i32 explosiveType);
+    void (*explodeWeaponType)(Cell* cell, u8 explosiveType);
     // The coming rounds' random shelling.
     void (*setBombardment)(i32 explosiveType, i32 impacts);
     // The whole company leaves by an edge (1 north, 2 east, 3 south, 4 west).
@@ -32,10 +35,11 @@ extern LivingRules livingRules;
 // Puts every entry back to its stand-in.
 void ResetLivingRules();
 
+// The combat rules' entries the living objects call (through the table above).
 namespace Combat {
-long double ChanceToHit(i32 mode, u16 targetId, LivingObject* shooter, u8* out);
-i16 ResolveSmallArmsShot(double chance, u16 targetId, LivingObject* shooter, u8 from);
-void ExplodeWeaponType(Cell* cell, i32 explosiveType);
+double ChanceToHit(u8 aimed, i16 targetId, LivingObject* shooter, u8* coverOut);
+i16 ResolveSmallArmsShot(double chance, i16 targetId, LivingObject* shooter, u8 upperBodyOnly);
+void ExplodeWeaponType(Cell* cell, u8 explosiveType);
 } // namespace Combat
 void SetBombardment(i32 explosiveType, i32 impacts);
 void GroupLeave(i32 direction);

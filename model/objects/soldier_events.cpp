@@ -275,7 +275,7 @@ void ExplodeTrap(Cell* trapCell, Cell* blastCell) {
         return;
     }
     SetTrapTriggered(0);
-    Combat::ExplodeWeaponType(blastCell, 33);
+    livingRules.explodeWeaponType(blastCell, 33);
     if (blastCell) {
         if (Gef* fx = Host().GetEffectFrames(5)) {
             auto* effect = new FixedAnimation();

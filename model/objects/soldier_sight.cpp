@@ -300,9 +300,10 @@ bool Soldier::ReactionFire(LivingObject* watcher, LivingObject* mover, i32 delay
         from && to ? static_cast<u8>(Direction8(from->tileX, from->tileY, to->tileX, to->tileY))
                    : watcher->facing;
     u8 fromChance = 0;
-    const long double chance = Combat::ChanceToHit(0, mover->GetId(), watcher, &fromChance);
-    const i16 rounds = Combat::ResolveSmallArmsShot(static_cast<double>(chance), mover->GetId(),
-                                                    watcher, fromChance);
+    const double chance =
+        livingRules.chanceToHit(0, static_cast<i16>(mover->GetId()), watcher, &fromChance);
+    const i16 rounds = livingRules.resolveSmallArmsShot(chance, static_cast<i16>(mover->GetId()),
+                                                        watcher, fromChance);
     if (rounds > 0) {
         Command shot = MakeCommand(CommandType::SnapShot, 1);
         if (to) {

@@ -18,7 +18,7 @@ protected:
             bombardType = type;
             bombardImpacts = impacts;
         };
-        livingRules.explodeWeaponType = [](Cell* cell, i32 type) {
+        livingRules.explodeWeaponType = [](Cell* cell, u8 type) {
             blastCell = cell;
             blastType = type;
         };

@@ -275,7 +275,7 @@ TEST_F(ReactionTest, FiringQueuesTheWaitAndStillAnswersTrueWithoutRounds) {
     EXPECT_EQ(wait->command.IsQueued(), 1);
     EXPECT_EQ(CountSent(CommandType::SnapShot), 0); // the stand-in fires no rounds
     // With rounds fired the snap shot follows, aimed at the mover's cell.
-    livingRules.resolveSmallArmsShot = [](double, u16, LivingObject*, u8) -> i16 { return 3; };
+    livingRules.resolveSmallArmsShot = [](double, i16, LivingObject*, u8) -> i16 { return 3; };
     Sent().clear();
     Draws::Seed(Draws::SeedFor(100, 0));
     EXPECT_TRUE(Soldier::ReactionFire(watcher, mover, 64));

@@ -263,7 +263,7 @@ TEST_F(CowTest, AStepMoves32PixelsIntoTheNextCellAndSetsOffItsTrap) {
     bool blasted = false;
     static bool* flag = nullptr;
     flag = &blasted;
-    livingRules.explodeWeaponType = [](Cell*, i32) { *flag = true; };
+    livingRules.explodeWeaponType = [](Cell*, u8) { *flag = true; };
     SetTrapTriggered(1);
     const i32 x0 = c->GetPixelX();
     Command walk = Order(CommandType::Walk, 2);
