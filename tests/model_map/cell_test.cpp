@@ -257,10 +257,12 @@ TEST(CellTiles, ChangeAndDamageTablesWriteTheGroundLayer) {
         c->DamageTile();
         EXPECT_NE(std::find(first, last, c->tileType), last) << rubble;
     }
-    randomSeedSecond = 0;
-    const u32 expected = mainSystem.Random(kRubbleReplacementCount);
-    randomSeedSecond = 0;
+    // One draw of nine picks the look.
+    randomSource = [](u32 n) -> u32 { return n == 9 ? 4 : 99; };
     c->SetTileType(3995);
     c->DamageTile();
-    EXPECT_EQ(c->tileType, kRubbleReplacements[expected]);
+    EXPECT_EQ(c->tileType, kRubbleReplacements[4]);
+    c->DamageTile(); // the cleared look is no rubble: it stays
+    EXPECT_EQ(c->tileType, kRubbleReplacements[4]);
+    randomSource = nullptr;
 }

@@ -107,24 +107,48 @@ TEST_F(RendererTest, LoadMapReadsLayersPatchesAndStopsAfterTheBlock) {
     EXPECT_EQ(tiles.GetMinScrollY(), 0);
 }
 
-TEST_F(RendererTest, TwoPlayerGamesApplyEveryGroupAndDrawAllTheSame) {
-    const std::vector<Patch> patches = {{0, {{0, 0, 7}}}, {0, {{1, 0, 8}}}, {100, {}}};
-    host.twoPlayer = true;
-    randomSeedSecond = 0;
-    std::vector<u32> draws;
-    for (int i = 0; i < 4; ++i) {
-        draws.push_back(mainSystem.Random(100));
-    }
-    randomSeedSecond = 0;
+namespace {
+
+// The draws the scripted source hands out, and how many were asked for.
+std::vector<u32> scriptedDraws;
+u32 drawsAsked = 0;
+u32 ScriptedDraw(u32 n) {
+    const u32 v = drawsAsked < scriptedDraws.size() ? scriptedDraws[drawsAsked] : 0;
+    ++drawsAsked;
+    EXPECT_EQ(n, 100u);
+    return v;
+}
+
+} // namespace
+
+TEST_F(RendererTest, OneDrawPerGroupAndTwoPlayerGamesApplyEveryGroup) {
+    // Chances 30, 30, 0, 100 against draws 29, 30, 0, 99: the first and the last come up.
+    const std::vector<Patch> patches = {
+        {30, {{0, 0, 7}}}, {30, {{1, 0, 8}}}, {0, {{2, 0, 9}}}, {100, {{0, 1, 6}}}};
+    randomSource = ScriptedDraw;
+    scriptedDraws = {29, 30, 0, 99};
+    drawsAsked = 0;
     ASSERT_TRUE(Load(MapBlock(3, 3, patches, GroundXY, RoofCorner)));
+    EXPECT_EQ(drawsAsked, 4u);
     EXPECT_EQ(tiles.GetTile(0, 0, 0), 7);
+    EXPECT_EQ(tiles.GetTile(1, 0, 0), GroundXY(1, 0));
+    EXPECT_EQ(tiles.GetTile(2, 0, 0), GroundXY(2, 0));
+    EXPECT_EQ(tiles.GetTile(0, 1, 0), 6);
+    // A two-player game applies every group and still draws once for each.
+    host.twoPlayer = true;
+    drawsAsked = 0;
+    ASSERT_TRUE(Load(MapBlock(3, 3, patches, GroundXY, RoofCorner)));
+    EXPECT_EQ(drawsAsked, 4u);
     EXPECT_EQ(tiles.GetTile(1, 0, 0), 8);
-    EXPECT_EQ(mainSystem.Random(100), draws[3]); // one draw per group, three groups
-    // At most 50 groups are read, whatever the count says.
+    EXPECT_EQ(tiles.GetTile(2, 0, 0), 9);
+    // At most 50 groups are read, whatever the count says; the rest of the block is zero.
     host.twoPlayer = false;
-    randomSeedSecond = 0;
+    drawsAsked = 0;
+    scriptedDraws.clear();
     ASSERT_TRUE(Load(MapBlock(3, 3, {{100, {{2, 2, 3}}}}, GroundXY, RoofCorner, 500)));
+    EXPECT_EQ(drawsAsked, 50u);
     EXPECT_EQ(tiles.GetTile(2, 2, 0), 3);
+    randomSource = nullptr;
 }
 
 TEST_F(RendererTest, RefusedBlocksLeaveNoLayers) {
