@@ -186,6 +186,9 @@ SoldierSpec Enemy(int file) {
             s.carried = {{12, 0}, {12, 2}, {12, 2}, {30, 0}};
         }
     }
+    if (file == soldiers::kGermanCorpseFile) {
+        s.health = 0; // the maps lay him dead on the map
+    }
     s.biography = s.first + " " + s.last + ".";
     return s;
 }
