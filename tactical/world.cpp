@@ -565,7 +565,7 @@ void World::Run() {
     quit = 0;
     UpdateNightIcon();
     while (!quit) {
-        if (mainSystem.active && GetTickCount() - lastFrameTime > kFrameIntervalMs) {
+        if (mainSystem.active && FrameDue(GetTickCount(), lastFrameTime)) {
             RunFrame();
         }
         mainSystem.DoEvent();
@@ -579,9 +579,7 @@ void World::RunFrame() {
     screen8.Unlock();
     DrawOverlayText();
     screen8.Lock();
-    if (hoverHandler) {
-        (this->*hoverHandler)(static_cast<i16>(hoveredX), static_cast<i16>(hoveredY));
-    }
+    Hover(static_cast<i16>(hoveredX), static_cast<i16>(hoveredY));
     if (mouseCursor) {
         mouseCursor->Animate();
         mouseCursor->Draw();

@@ -105,6 +105,14 @@ public:
     // The two drawing passes of a frame: pictures on the locked surface, then GDI texts.
     void DrawFrame();
     void DrawOverlayText();
+    // A frame is due when more than 18 ms have passed since the last one (the tick count wraps).
+    static bool FrameDue(u32 now, u32 last) { return now - last > kFrameIntervalMs; }
+    // The armed mouse action mode over a cell; nothing without one.
+    void Hover(i16 column, i16 row) {
+        if (hoverHandler) {
+            (this->*hoverHandler)(column, row);
+        }
+    }
     // One pass of the loop's frame work (draw, hover, pointer, flip, scroll, turn, timers).
     void RunFrame();
     void SetNetworkMapTime(i32 map);

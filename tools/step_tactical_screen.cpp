@@ -466,43 +466,7 @@ bool Exists(const std::string& path) {
     return static_cast<bool>(in);
 }
 
-// The tactical screen's interface colours in "pal.act" (red, green, blue triples): the view
-// rectangle and crosses of the mini-map, the gauges of the info bar, the current unit.
-struct InterfaceColour {
-    int index;
-    uint8_t r, g, b;
-};
-constexpr InterfaceColour kInterfaceColours[] = {
-    {1, 8, 8, 8},         // the mini-map's view rectangle (the black of the outlines)
-    {16, 216, 200, 255},  // objects on the ground, the ration gauge
-    {199, 168, 104, 232}, // the morale gauge
-    {211, 200, 24, 24},   // the health gauge
-    {214, 255, 200, 40},  // amber
-    {215, 255, 64, 64},   // Germans
-    {218, 255, 144, 16},  // bags
-    {221, 64, 128, 255},  // the French
-    {248, 255, 255, 0},   // the current unit
-    {249, 0, 224, 224},   {250, 224, 0, 224},
-    {251, 176, 255, 176}, {252, 32, 255, 32},   // Americans
-    {253, 255, 184, 184}, {255, 255, 255, 208}, // the tactical screen's pen
-};
-
-void PatchPalette(const Context& context) {
-    std::vector<uint8_t> act = databuild::ReadFile(context.Out("pal.act"));
-    if (act.size() != 768) {
-        databuild::Fail("pal.act is not 768 bytes");
-        return;
-    }
-    for (const InterfaceColour& c : kInterfaceColours) {
-        act[c.index * 3] = c.r;
-        act[c.index * 3 + 1] = c.g;
-        act[c.index * 3 + 2] = c.b;
-    }
-    databuild::WriteFile(context.Out("pal.act"), act);
-}
-
 void BuildTacticalScreen(const Context& context) {
-    PatchPalette(context);
     // anim\infographics.gpk
     std::vector<std::vector<uint8_t>> marks;
     const uint8_t colours[3] = {pal::kGreen, pal::kYellow, pal::kRed};

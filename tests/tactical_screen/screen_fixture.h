@@ -1,0 +1,193 @@
+// A tactical screen around a map of 100 by 88 cells of open ground (walls where a test puts them):
+// a real World with its display left in the 8-bit mode it believes it has, a pointer whose shape
+// the tests read, a campaign record, and the relay recording every order before applying it.
+#pragma once
+
+#include "engine/app/main_system.h"
+#include "engine/app/screen_stack.h"
+#include "engine/display/mouse_cursor.h"
+#include "model/map/cell.h"
+#include "model/map/tile_map.h"
+#include "model/objects/items.h"
+#include "model/objects/living_rules.h"
+#include "model/objects/send_command.h"
+#include "model/objects/soldier.h"
+#include "model/scenario/campaign.h"
+#include "model/scenario/mission.h"
+#include "model/scenario/scenario.h"
+#include "net/relay/game_events.h"
+#include "net/relay/net_link.h"
+#include "tactical/info_bar.h"
+#include "tactical/net_messages.h"
+#include "tactical/turn.h"
+#include "tactical/turn_rules.h"
+#include "tactical/world.h"
+#include "test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace screentest {
+
+enum Tile : u16 { kOpen = 0, kWall = 1, kTileCount = 4 };
+
+inline std::vector<u8> TerrainTable() {
+    std::vector<u8> t(kTileCount * 6, 0);
+    for (u16 i = 0; i < kTileCount; ++i) {
+        u8* r = &t[i * 6];
+        r[0] = 0, r[1] = 100, r[2] = 0, r[3] = 22, r[4] = 50, r[5] = 50;
+    }
+    u8* wall = &t[kWall * 6];
+    wall[0] = 3, wall[2] = 3, wall[3] = 0;
+    return t;
+}
+
+struct SentOrder {
+    u16 kind;
+    i32 type;
+    u16 objectId;
+    Command command;
+};
+inline std::vector<SentOrder>& Sent() {
+    static std::vector<SentOrder> sent;
+    return sent;
+}
+inline void RecordAndApply(NetMessage* message) {
+    Command c;
+    c.SetFromMessage(*message);
+    Sent().push_back({message->kind, c.type, message->objectId, c});
+    ApplyNetMessage(message);
+}
+
+inline bool twoPlayerRunning = false;
+inline bool TwoPlayerStub() {
+    return twoPlayerRunning;
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    static constexpr i32 kWidth = 100;
+    static constexpr i32 kHeight = 88;
+
+    void SetUp() override {
+        Sent().clear();
+        std::filesystem::create_directory("save");
+        displayDepth = 8;
+        twoPlayerRunning = false;
+        ResetNetLink();
+        netLink.isStarted = &TwoPlayerStub;
+        saveGame = new Campaign();
+        saveGame->missionNumber = 0;
+        w = new World(WorldMode::kCampaign);
+        delete mouseCursor;
+        mouseCursor = new MouseCursor();
+        mouseCursor->SetPack("cursors.gpk");
+        mouseCursor->SetShape(PointerShape::kDefault);
+        Scenario* s = new Scenario("no-such-map.scn");
+        s->usAI = new AI();
+        s->germanAI = new AI();
+        s->thirdAI = new AI();
+        s->tileRenderer.SetViewport(0, 0, 640, 352);
+        s->tileRenderer.AllocateLayers(kWidth, kHeight);
+        s->tileRenderer.SetMapSize(kWidth, kHeight);
+        s->tileRenderer.mapPixelWidth = kWidth * 32;
+        s->tileRenderer.mapPixelHeight = kHeight * 32;
+        s->tileRenderer.ResizeViewport(0, 0, 640, 352);
+        s->tileMap = new TileMap(kWidth, kHeight, kTileCount);
+        const std::vector<u8> table = TerrainTable();
+        EXPECT_TRUE(s->tileMap->LoadTileTable(table.data(), table.size()));
+        s->tileMap->InitCells(s->tileRenderer.layers[0]);
+        s->tileMap->SetRenderer(&s->tileRenderer);
+        scenario = s;
+        currentScenario = s;
+        currentPlayer = nullptr;
+        turnEnded = 0;
+        revealAll = 0;
+        ResetLivingRules();
+        InstallNetMessageHandlers();
+        gameEvents.SetSendCallback(nullptr);
+        gameEvents.SetApplyCallback(&RecordAndApply);
+        ClearScreenStack();
+        PushScreen(RunTacticalMission);
+        ResetHoverMemory();
+    }
+    void TearDown() override {
+        currentPlayer = nullptr;
+        delete w; // with the Scenario
+        world = nullptr;
+        delete saveGame;
+        saveGame = nullptr;
+        revealAll = 0;
+        ResetNetLink();
+        ClearScreenStack();
+        gameEvents.SetApplyCallback(nullptr);
+        gameEvents.SetSendCallback(nullptr);
+        for (CommandHandler& h : CommandContinueTable) {
+            h = nullptr;
+        }
+    }
+
+    Cell* At(i32 x, i32 y) { return scenario->tileMap->GetCell(x, y); }
+
+    template <class T> T* Enter(T* object) {
+        const i16 id = scenario->NextFreeObjectId(0);
+        object->SetId(static_cast<u16>(id));
+        scenario->objectTable[id] = object;
+        return object;
+    }
+    void PutOn(Object* o, i32 x, i32 y) {
+        o->SetTileX(static_cast<i8>(x));
+        o->SetTileY(static_cast<i8>(y));
+        o->SetTileZ(1);
+        o->MoveToContainer(At(x, y));
+    }
+    void Wall(i32 x, i32 y) { At(x, y)->SetTileType(kWall); }
+    Soldier* AddSoldier(i32 x, i32 y, bool american) {
+        Soldier* s = Enter(new Soldier());
+        s->model = american ? 0 : 1;
+        s->attributes.SetDefaults();
+        s->attributes.nation = american ? 0 : 1;
+        s->attributes.morale = 50;
+        s->attributes.rating1 = s->attributes.rating2 = s->attributes.rating5 = 10;
+        s->attributes.maxActionPoints = 1000;
+        s->attributes.actionPoints = 1000;
+        s->characterNumber = s->GetId() + 1;
+        PutOn(s, x, y);
+        if (american) {
+            scenario->usObjectsList.Append(s);
+            s->ai = scenario->usAI;
+            s->playerControlled = 1;
+        } else {
+            scenario->germanObjectsList.Append(s);
+            s->ai = scenario->germanAI;
+        }
+        scenario->livingObjectsList.Add(s);
+        return s;
+    }
+    int CountSent(CommandType type) const {
+        int n = 0;
+        for (const SentOrder& o : Sent()) {
+            n += o.kind == NetMessageKind::kCommand && o.type == static_cast<i32>(type);
+        }
+        return n;
+    }
+    std::vector<ScreenRunner> Stack() const {
+        return std::vector<ScreenRunner>(screenStack, screenStack + screenStackDepth);
+    }
+    i32 Shape() const { return mouseCursor->GetShape(); }
+    // Releases a key the way the window's key-up would.
+    void Release(u32 key) { w->OnKeyUp(key); }
+    void Type(const char* text) {
+        for (const char* c = text; *c; ++c) {
+            Release(static_cast<u8>(*c));
+        }
+    }
+
+    TempDir dir;
+    World* w = nullptr;
+    Scenario* scenario = nullptr;
+};
+
+} // namespace screentest
