@@ -320,6 +320,27 @@ bool Scenario::AdvanceId(i32& id) const {
 }
 
 void Scenario::DeleteAllObjects() {
+    // Every list, set and queue only refers to the objects: empty them all first, so that no
+    // walk meets a deleted object, then delete the table's entries in ascending order.
+    livingObjectsList.Flush();
+    germanObjectsList.Forget();
+    usObjectsList.Forget();
+    frenchObjectsList.Forget();
+    hiddenObjectsList.Forget();
+    tmapObjectsList.Forget();
+    staticObjectsList.Forget();
+    neutralObjectsList.Forget();
+    activeObjectsList.Flush();
+    finishedObjects.Flush();
+    turnQueue.Flush();
+    triggerList.Forget();
+    treeList.Forget();
+    smokeSet.Flush();
+    for (AI* side : {usAI, germanAI, thirdAI}) {
+        if (side) {
+            side->spotted.Flush();
+        }
+    }
     for (i32 id = 0; id < kObjectTableSize; ++id) {
         Object* object = objectTable[id];
         if (!object) {
@@ -329,7 +350,9 @@ void Scenario::DeleteAllObjects() {
         if (object == currentPlayer) {
             currentPlayer = nullptr;
         }
-        DropFromLists(object);
+        if (object->IsSpriteObject()) {
+            spriteRenderer.Remove(object);
+        }
         delete object;
     }
 }
