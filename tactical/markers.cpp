@@ -30,6 +30,7 @@
 #include "platform/dws.h"
 #include "platform/win32.h"
 #include "tactical/info_bar.h"
+#include "tactical/net_messages.h"
 #include "tactical/turn.h"
 #include "tactical/turn_rules.h"
 #include "tactical/world.h"
@@ -330,6 +331,20 @@ void ConvertNeutrals() {
     scenario->frenchObjectsList.Forget();
 }
 
+i32 ChooseEventTextEntry(i32 eventNumber, i32 textEntry) {
+    if (textEntry != 0 || eventNumber < kFirstEventStill || eventNumber > kLastEventStill) {
+        return textEntry;
+    }
+    const u8 mask = EventLanguageMask[eventNumber - kFirstEventStill];
+    if (mask == 1 || (currentScenario && currentScenario->FindUsSoldierWithFlag(mask))) {
+        return 0;
+    }
+    if (saveGame) {
+        saveGame->events.eventFlags |= EventFlag::kEventStillShown;
+    }
+    return 1;
+}
+
 void ShowEventStill(SpecialEventMarker* marker, i32 textEntry) {
     if (!marker || marker->eventNumber < kFirstEventStill ||
         marker->eventNumber > kLastEventStill) {
@@ -375,16 +390,7 @@ void ShowEventStill(SpecialEventMarker* marker, i32 textEntry) {
     }
     textFile.Close();
 
-    i32 entry = textEntry;
-    if (entry == 0) {
-        const u8 mask = EventLanguageMask[index];
-        if (mask != 1 && !currentScenario->FindUsSoldierWithFlag(mask)) {
-            entry = 1;
-            if (saveGame) {
-                saveGame->events.eventFlags |= EventFlag::kEventStillShown;
-            }
-        }
-    }
+    const i32 entry = ChooseEventTextEntry(marker->eventNumber, textEntry);
     stillText = new GMemo();
     stillText->SetFont(&fonts[kFontCourier][1][0]);
     stillText->SetOption(1);
@@ -436,4 +442,27 @@ void ShowEventStill(SpecialEventMarker* marker, i32 textEntry) {
     *stillButtonLabel = "";
     ConvertNeutrals();
     WriteLogLine("mission.log", "Left ConvertNeutrals.");
+}
+
+// ---- the World's host operations for the markers the soldiers step on
+
+void World::ShowEventStill(Object* marker, i32 textEntry) {
+    if (marker && marker->IsSpecialEventMarker()) {
+        TacticalModalScope modal;
+        ::ShowEventStill(static_cast<SpecialEventMarker*>(marker), textEntry);
+    }
+}
+
+void World::ActivateMarker(Object* marker) {
+    if (marker && marker->IsMissionMarker()) {
+        TacticalModalScope modal;
+        ActivateMissionMarker(static_cast<MissionMarker*>(marker));
+    }
+}
+
+i32 World::MarkerPointValue(Object* marker) {
+    if (!marker || !marker->IsMissionMarker()) {
+        return 0;
+    }
+    return MissionMarkerPointValue(static_cast<MissionMarker*>(marker));
 }

@@ -39,6 +39,10 @@ void MissionMarkerAreaEffect(const MissionMarker* marker);
 // The modal event still with its text entry (0: the language rule picks 0 or 1). Nothing for an
 // event outside 9..32.
 void ShowEventStill(SpecialEventMarker* marker, i32 textEntry);
+// The text entry of an event still: a given entry stands; entry 0 stays 0 when anybody may read
+// the text or an American soldier on the map has the language, else it is 1 and the campaign
+// notes that a text went unread.
+i32 ChooseEventTextEntry(i32 eventNumber, i32 textEntry);
 // The French side joins the player: soldiers become his, vehicles leave the map, the props of
 // types 0 and 1 go.
 void ConvertNeutrals();

@@ -15,6 +15,7 @@
 #include "platform/win32.h"
 #include "tactical/info_bar.h"
 #include "tactical/markers.h"
+#include "tactical/net_messages.h"
 #include "tactical/turn.h"
 #include "tactical/turn_rules.h"
 #include "tactical/world.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 u8 departurePending = 0;
+u8 mapChangeUnderway = 0;
 
 namespace {
 
@@ -83,6 +85,7 @@ void MoveToNeighbouringMap(Scenario* scenario, Campaign* campaign, i32 column, i
     campaign->mapGrid.SetCurrent(column, row);
     campaign->savedCurrentPlayerId = -1;
     campaign->landingPending = 0;
+    mapChangeUnderway = 1;
     // save.ini describes the new position only once the campaign file does.
     if (campaign->Save() == 0) {
         WritePrivateProfileStringA("SaveGame", "Description", "Temp save game", kSaveIni);
@@ -141,6 +144,7 @@ void StartOfTurnUpdate() {
     }
     if (saveGame->IsCurrentAct(static_cast<i8>(act))) {
         if (!training || act < kFirstSecondaryAct) {
+            TacticalModalScope modal;
             ActivateMissionMarker(marker);
         }
         saveGame->score.Add(static_cast<u16>(MissionMarkerPointValue(marker)));

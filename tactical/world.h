@@ -210,6 +210,10 @@ public:
     void SetDeparturePending() override;
     Gef* GetVehicleEffectFrames(i32 facing) override;
     void RestoreAfterStills() override { RestoreAfterModal(); }
+    // The markers' event stills and acts (markers.cpp).
+    void ShowEventStill(Object* marker, i32 textEntry) override;
+    void ActivateMarker(Object* marker) override;
+    i32 MarkerPointValue(Object* marker) override;
 
     // ---- fields, in the order of the screen's record
     Panel mapPanel;

@@ -1,0 +1,222 @@
+// A tactical screen around a small map for the turn flow: a real World (its display left in the
+// 8-bit mode it believes it has), a Scenario of open ground with walls where a test puts them,
+// a campaign record, and the relay recording every order before applying it.
+#pragma once
+
+#include "engine/app/main_system.h"
+#include "engine/app/screen_stack.h"
+#include "engine/util/log.h"
+#include "model/map/cell.h"
+#include "model/map/tile_map.h"
+#include "model/objects/items.h"
+#include "model/objects/living_rules.h"
+#include "model/objects/send_command.h"
+#include "model/objects/soldier.h"
+#include "model/objects/vehicle.h"
+#include "model/scenario/campaign.h"
+#include "model/scenario/limbo.h"
+#include "model/scenario/scenario.h"
+#include "net/relay/game_events.h"
+#include "net/relay/net_link.h"
+#include "platform/win32.h"
+#include "tactical/command_menu.h"
+#include "tactical/info_bar.h"
+#include "tactical/mission_end.h"
+#include "tactical/net_messages.h"
+#include "tactical/turn.h"
+#include "tactical/world.h"
+#include "test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace turnstest {
+
+enum Tile : u16 { kOpen = 0, kWall = 1, kTileCount = 4 };
+
+inline std::vector<u8> TerrainTable() {
+    std::vector<u8> t(kTileCount * 6, 0);
+    for (u16 i = 0; i < kTileCount; ++i) {
+        u8* r = &t[i * 6];
+        r[0] = 0, r[1] = 100, r[2] = 0, r[3] = 22, r[4] = 50, r[5] = 50;
+    }
+    u8* wall = &t[kWall * 6];
+    wall[0] = 3, wall[2] = 3, wall[3] = 0;
+    return t;
+}
+
+struct SentOrder {
+    u16 kind;
+    i32 type;
+    u16 objectId;
+    Command command;
+};
+inline std::vector<SentOrder>& Sent() {
+    static std::vector<SentOrder> sent;
+    return sent;
+}
+inline void RecordAndApply(NetMessage* message) {
+    Command c;
+    c.SetFromMessage(*message);
+    Sent().push_back({message->kind, c.type, message->objectId, c});
+    ApplyNetMessage(message);
+}
+
+// Reads a log file of the scratch directory (empty when missing).
+inline std::string Log(const char* name) {
+    return TempDir::Read(name);
+}
+
+inline void NoRunner() {}
+
+class TurnsTest : public ::testing::Test {
+protected:
+    static constexpr i32 kWidth = 24;
+    static constexpr i32 kHeight = 20;
+
+    void SetUp() override {
+        Sent().clear();
+        std::filesystem::create_directory("save");
+        displayDepth = 8;
+        new World(WorldMode::kCampaign);
+        saveGame = new Campaign();
+        saveGame->missionNumber = 0;
+        Scenario* s = new Scenario("no-such-map.scn");
+        s->usAI = new AI();
+        s->germanAI = new AI();
+        s->thirdAI = new AI();
+        s->tileRenderer.SetViewport(0, 0, 640, 352);
+        s->tileRenderer.AllocateLayers(kWidth, kHeight);
+        s->tileRenderer.SetMapSize(kWidth, kHeight);
+        s->tileRenderer.SetViewport(0, 0, 640, 352);
+        s->tileRenderer.mapPixelWidth = kWidth * 32;
+        s->tileRenderer.mapPixelHeight = kHeight * 32;
+        s->tileRenderer.minScrollX = 640 - kWidth * 32;
+        s->tileRenderer.minScrollY = 352 - kHeight * 32;
+        s->tileMap = new TileMap(kWidth, kHeight, kTileCount);
+        const std::vector<u8> table = TerrainTable();
+        EXPECT_TRUE(s->tileMap->LoadTileTable(table.data(), table.size()));
+        s->tileMap->InitCells(s->tileRenderer.layers[0]);
+        s->tileMap->SetRenderer(&s->tileRenderer);
+        scenario = s;
+        currentPlayer = nullptr;
+        turnEnded = 0;
+        departurePending = 0;
+        ResetLivingRules();
+        ResetNetLink();
+        InstallNetMessageHandlers();
+        gameEvents.SetSendCallback(nullptr);
+        gameEvents.SetApplyCallback(&RecordAndApply);
+        ClearScreenStack();
+        PushScreen(RunTacticalMission);
+        for (CommandHandler& h : CommandContinueTable) {
+            h = nullptr;
+        }
+        for (CommandHandler& h : CommandStartTable) {
+            h = nullptr;
+        }
+    }
+    void TearDown() override {
+        currentPlayer = nullptr;
+        delete world; // with the Scenario
+        world = nullptr;
+        delete saveGame;
+        saveGame = nullptr;
+        ResetNetLink();
+        ClearScreenStack();
+        gameEvents.SetApplyCallback(nullptr);
+        gameEvents.SetSendCallback(nullptr);
+        gameEventHandler = nullptr;
+        for (CommandHandler& h : CommandContinueTable) {
+            h = nullptr;
+        }
+        for (CommandHandler& h : CommandStartTable) {
+            h = nullptr;
+        }
+    }
+
+    Cell* At(i32 x, i32 y) { return scenario->tileMap->GetCell(x, y); }
+
+    template <class T> T* Enter(T* object) {
+        const i16 id = scenario->NextFreeObjectId(0);
+        object->SetId(static_cast<u16>(id));
+        scenario->objectTable[id] = object;
+        return object;
+    }
+    template <class T> T* EnterAt(T* object, u16 id) {
+        object->SetId(id);
+        scenario->objectTable[id] = object;
+        return object;
+    }
+    void PutOn(Object* o, i32 x, i32 y) {
+        o->SetTileX(static_cast<i8>(x));
+        o->SetTileY(static_cast<i8>(y));
+        o->SetTileZ(1);
+        o->MoveToContainer(At(x, y));
+    }
+    // A soldier on a cell in a side list: American (player's) or German (computer's).
+    Soldier* AddSoldier(i32 x, i32 y, bool american, u16 rating = 10, i32 id = -1) {
+        Soldier* s = id >= 0 ? EnterAt(new Soldier(), static_cast<u16>(id)) : Enter(new Soldier());
+        s->model = american ? 0 : 1;
+        s->attributes.SetDefaults();
+        s->attributes.nation = american ? 0 : 1;
+        s->attributes.morale = 50;
+        s->attributes.rating1 = s->attributes.rating2 = s->attributes.rating3 = rating;
+        s->attributes.rating4 = s->attributes.rating5 = rating;
+        s->attributes.maxActionPoints = 1000;
+        s->attributes.actionPoints = 1000;
+        s->characterNumber = s->GetId() + 1;
+        PutOn(s, x, y);
+        if (american) {
+            scenario->usObjectsList.Append(s);
+            s->ai = scenario->usAI;
+            s->playerControlled = 1;
+        } else {
+            scenario->germanObjectsList.Append(s);
+            s->ai = scenario->germanAI;
+        }
+        scenario->livingObjectsList.Add(s);
+        return s;
+    }
+    ProjectileWeapon* GiveGun(LivingObject* s, i32 type, u16 rounds) {
+        ProjectileWeapon* gun = Enter(new ProjectileWeapon(type));
+        AmmunitionClip* clip = Enter(new AmmunitionClip(type));
+        clip->SetRounds(rounds);
+        gun->MoveToContainer(s);
+        gun->LoadClip(clip);
+        s->SetWeaponInHand(gun);
+        return gun;
+    }
+    EquipmentItem* GiveItem(LivingObject* s, i16 kind) {
+        EquipmentItem* e = Enter(new EquipmentItem(kind));
+        e->MoveToContainer(s);
+        return e;
+    }
+    int CountSent(CommandType type) const {
+        int n = 0;
+        for (const SentOrder& o : Sent()) {
+            n += o.kind == NetMessageKind::kCommand && o.type == static_cast<i32>(type);
+        }
+        return n;
+    }
+    const SentOrder* LastSent(CommandType type) const {
+        const SentOrder* found = nullptr;
+        for (const SentOrder& o : Sent()) {
+            if (o.kind == NetMessageKind::kCommand && o.type == static_cast<i32>(type)) {
+                found = &o;
+            }
+        }
+        return found;
+    }
+    // The runners on the stack, bottom first.
+    std::vector<ScreenRunner> Stack() const {
+        return std::vector<ScreenRunner>(screenStack, screenStack + screenStackDepth);
+    }
+
+    TempDir dir;
+    Scenario* scenario = nullptr;
+};
+
+} // namespace turnstest
