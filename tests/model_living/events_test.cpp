@@ -200,3 +200,27 @@ TEST_F(EventsTest, CharacterEventsAreCancelledWithTheirMan) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EventsTest, SpecialEventShowsItsStillAssignsTheActAndLeavesNoMarkers) {
+    static i32 leftBy = 0;
+    livingRules.groupLeave = [](i32 direction) { leftBy = direction; };
+    Soldier* s = AddSoldier(4, 4, 0, &scenario->usObjectsList);
+    AddMarker(new SpecialEventMarker(12), 5, 4);
+    AddMarker(new MissionMarker(2), 9, 9);
+    const i32 possible = saveGame->score.GetPossible();
+    s->TriggerCellEvents(At(5, 4));
+    EXPECT_EQ(host.stills, (std::vector<i32>{0}));
+    EXPECT_EQ(saveGame->score.GetPossible(), possible + 30);
+    EXPECT_TRUE(saveGame->IsCurrentAct(12));
+    EXPECT_TRUE(scenario->triggerList.IsEmpty());
+    EXPECT_EQ(host.restores, 1);
+    EXPECT_EQ(leftBy, 0);
+    // Event 26 takes the company off by the south edge.
+    AddMarker(new SpecialEventMarker(26), 6, 4);
+    s->TriggerCellEvents(At(6, 4));
+    EXPECT_EQ(leftBy, 3);
+}
+
+} // namespace

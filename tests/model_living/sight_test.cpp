@@ -410,3 +410,37 @@ TEST_F(SightTest, RefreshDropsContactsOutOfSightBothWays) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReactionTest, TheMoversTestTimesTheShotByItsSteps) {
+    struct Case {
+        i16 steps;
+        u8 fast;
+        u8 wait;
+    };
+    for (const Case& c : {Case{1, 0, 32}, Case{3, 0, 96}, Case{3, 1, 48}, Case{9, 0, 255}}) {
+        SCOPED_TRACE(testing::Message() << c.steps << " steps, fast " << int(c.fast));
+        Sent().clear();
+        watcher->spottedSet.Add(mover); // already seen: no spotting roll, only the reaction
+        watcher->attributes.actionPoints = 600;
+        u32 seed = 1;
+        for (;; ++seed) {
+            Draws d(seed);
+            if (d.Next(100) <= 50 && d.Next(200) >= 4) {
+                break;
+            }
+        }
+        Draws::Seed(seed);
+        EXPECT_TRUE(mover->CheckSeenBy(scenario->germanObjectsList, 1, c.steps, c.fast));
+        const SentOrder* wait = FindSent(CommandType::Wait);
+        ASSERT_NE(wait, nullptr);
+        EXPECT_EQ(wait->command.waitTicks, c.wait);
+    }
+    // Without reactions allowed the watcher only keeps his sight.
+    Sent().clear();
+    EXPECT_FALSE(mover->CheckSeenBy(scenario->germanObjectsList, 0, 1, 0));
+    EXPECT_TRUE(Sent().empty());
+}
+
+} // namespace
