@@ -294,8 +294,20 @@ bool Scenario::SkipMapLayers(ByteReader& reader) {
 }
 
 bool Scenario::SkipMapLayers(FILE* file) {
-    // The readers work on the whole file; the FILE form is kept for callers that hold one.
-    return file != nullptr;
+    if (!file || std::fseek(file, kMapHeaderOffset, SEEK_SET) != 0) {
+        return false;
+    }
+    u8 header[16];
+    if (std::fread(header, 1, sizeof(header), file) != sizeof(header)) {
+        return false;
+    }
+    const u32 columns = LoadU32(header);
+    const u32 rows = LoadU32(header + 4);
+    if (columns > static_cast<u32>(kMapColumns) || rows > static_cast<u32>(kMapRows)) {
+        return false;
+    }
+    const long skip = static_cast<long>(columns * rows * 4 + kTilePatchBlockSize);
+    return std::fseek(file, skip, SEEK_CUR) == 0;
 }
 
 void Scenario::CreateAmbushSoldiers(ByteReader& reader) {

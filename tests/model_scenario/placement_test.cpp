@@ -263,6 +263,8 @@ TEST_F(Placement, AmbushSoldiersComeLaterAtTheLowestFreeIds) {
     EXPECT_TRUE(s.GetObject(0)->IsProjectileWeapon());
     FILE* f = crt::fopen("ambush.scn", "rb");
     ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(s.SkipMapLayers(f));
+    EXPECT_EQ(std::ftell(f), static_cast<long>(32 + 4 * 220 + 60404));
     s.CreateAmbushSoldiers(f);
     std::fclose(f);
     ASSERT_NE(s.GetObject(2), nullptr);
