@@ -60,13 +60,11 @@ void Scenario::ReadAmbushHeader(FILE* file) {
         return;
     }
     u8 bytes[ScenarioHeader::kSize] = {};
-    const long start = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
     const size_t got = std::fread(bytes, 1, sizeof(bytes), file);
     ByteReader reader(bytes, got);
     ReadAmbushHeaderFrom(reader);
     std::fseek(file, 0, SEEK_SET);
-    (void)start;
 }
 
 bool Scenario::UnitsPresent() const {
