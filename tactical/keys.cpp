@@ -21,6 +21,7 @@
 #include "model/scenario/scenario.h"
 #include "net/relay/net_message.h"
 #include "tactical/info_bar.h"
+#include "tactical/net_messages.h"
 #include "tactical/turn_rules.h"
 #include "tactical/world.h"
 
@@ -70,6 +71,17 @@ bool IsEnemyOfLocalPlayer(const LivingObject* unit) {
     }
     const i16 local = localPlayer == 1 ? 1 : 0;
     return unit->attributes.nation != netPlayers[local].side;
+}
+
+// A screen run over the tactical screen: a two-player end that comes meanwhile waits for the
+// World's loop to end.
+void RunModal(void (*screen)()) {
+    TacticalModalScope modal;
+    screen();
+}
+i32 RunModal(i32 (*screen)()) {
+    TacticalModalScope modal;
+    return screen();
 }
 
 } // namespace
@@ -193,7 +205,7 @@ int World::OnKeyUp(u32 key) {
         break;
     case VK_F1:
         PushScreen(RunTacticalMission);
-        RunOptionsScreen();
+        RunModal(RunOptionsScreen);
         SetDisplayMode8();
         LoadPalette();
         if (mouseCursor) {
@@ -212,9 +224,8 @@ int World::OnKeyUp(u32 key) {
             } else {
                 SetDisplayMode24();
             }
-            if (key == VK_F2) {
-                SaveGame();
-            } else if (LoadGame() >= 0) {
+            const i32 loaded = RunModal(key == VK_F2 ? SaveGame : LoadGame);
+            if (key == VK_F3 && loaded >= 0) {
                 quit = 1;
             }
             SetDisplayMode8();
@@ -228,7 +239,7 @@ int World::OnKeyUp(u32 key) {
         }
         break;
     case VK_F5:
-        RunMapKey();
+        RunModal(RunMapKey);
         SetDisplayMode8();
         LoadPalette();
         if (mouseCursor) {
