@@ -117,6 +117,22 @@ TEST_F(SavedMap, HeaderAndNameComeFirst) {
     EXPECT_EQ(TransitionMapExists(), -1);
 }
 
+TEST_F(SavedMap, AnotherVersionIsReadWithOneLogLine) {
+    Stick(1);
+    Write("version.scn", OpenMap());
+    new Scenario("version.scn");
+    ASSERT_EQ(SaveTransitionMap(false), 0);
+    delete currentScenario;
+    std::vector<u8> bytes = SavedBytes();
+    StoreU32(&bytes[0], 0x00010000);
+    TempDir::Write("save/m" + Index() + ".tsm", testutil::AsString(bytes));
+    new Scenario();
+    EXPECT_TRUE(currentScenario->IsLoaded());
+    EXPECT_NE(TempDir::Read("loadlog.txt")
+                  .find("Attempted to load save file version 10000 in game version 10100"),
+              std::string::npos);
+}
+
 TEST_F(SavedMap, LeavingDropsSmokeAWholeSaveKeepsItTrapsAreNeverSaved) {
     auto file = OpenMap();
     file.records = {Rec(1020, 4, 4)};
