@@ -5,6 +5,7 @@
 
 #include "engine/display/graph_primitive.h"
 #include "engine/ui/event_handlers.h"
+#include "engine/ui/text_entry.h"
 #include "tools/image_writers.h"
 
 #include <cstring>
@@ -613,6 +614,119 @@ TEST_F(ScreenTest, TwoPlayerMapTimesAdvanceTheClock) {
     w->SetNetworkMapTime(0);
     EXPECT_EQ(saveGame->clock.hours, 12);
     EXPECT_EQ(saveGame->clock.minutes, 30);
+}
+
+} // namespace
+} // namespace screentest
+
+namespace screentest {
+namespace {
+
+std::vector<u8>& SentBytes() {
+    static std::vector<u8> bytes;
+    return bytes;
+}
+void CaptureSend(const u8* bytes, u32 size) {
+    SentBytes().assign(bytes, bytes + size);
+}
+
+TEST_F(ScreenTest, AChatLineLeavesAsOneMessageOfItsOwnKind) {
+    twoPlayerRunning = true;
+    netLink.send = &CaptureSend;
+    std::strcpy(netPlayers[0].name, "Baker");
+    localPlayer = 0;
+    Release(VK_F11);
+    EXPECT_EQ(w->chatOpen, 1);
+    std::strcpy(chatBuffer, "move up");
+    w->OnChatLine(13, 0);
+    EXPECT_EQ(w->chatOpen, 0);
+    ASSERT_EQ(SentBytes().size(), NetMessage::kSize);
+    EXPECT_EQ(SentBytes()[0], NetMessageKind::kChat);
+    EXPECT_EQ(SentBytes()[1], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&SentBytes()[6])), "<Baker> move up");
+    for (char c : chatBuffer) {
+        EXPECT_EQ(c, 0);
+    }
+    // While the line is open the key-ups belong to it.
+    w->chatOpen = 1;
+    Type("ZEBRA");
+    EXPECT_STREQ(w->typedCode, "");
+    w->chatOpen = 0;
+    EndTextEntry();
+}
+
+TEST_F(ScreenTest, TheLocalTurnInATwoPlayerGameGoesBySide) {
+    Soldier* german = AddSoldier(10, 10, false);
+    currentPlayer = german;
+    EXPECT_FALSE(w->IsLocalPlayersTurn());
+    twoPlayerRunning = true;
+    localPlayer = 1;
+    netPlayers[1].side = 1;
+    EXPECT_TRUE(w->IsLocalPlayersTurn());
+    netPlayers[1].side = 0;
+    localPlayer = 0;
+}
+
+TEST_F(ScreenTest, OptionsLeaveTheStackAsItWas) {
+    const auto before = Stack();
+    Release(VK_F1);
+    EXPECT_EQ(Stack(), before);
+    EXPECT_EQ(w->quit, 0);
+}
+
+TEST_F(ScreenTest, ClicksOnTheMapWaitForTheDefaultPointer) {
+    Soldier* s = AddSoldier(10, 10, true);
+    currentPlayer = s;
+    mouseCursor->SetShape(PointerShape::kBusy);
+    w->OnRButtonUp();
+    EXPECT_EQ(w->commandMenuOpen, 0);
+    mouseCursor->SetShape(PointerShape::kDefault);
+    w->OnRButtonUp();
+    EXPECT_EQ(w->commandMenuOpen, 1);
+    w->OnCommandMenuClosed();
+    EXPECT_EQ(w->commandMenuOpen, 0);
+}
+
+TEST_F(ScreenTest, SoundSlotsLoadOncePerRunAndKeepTheirSamples) {
+    std::vector<std::vector<uint8_t>> entries;
+    for (int i = 0; i < 44; ++i) {
+        entries.push_back(std::vector<uint8_t>(64, static_cast<uint8_t>(i)));
+    }
+    TempDir::Write("steps.gpk", testutil::BuildPack(entries));
+    TempDir::Write("arms.gpk", testutil::BuildPack(entries));
+    ASSERT_GT(footstepSounds.Open("steps.gpk"), 0);
+    ASSERT_GT(armsSounds.Open("arms.gpk"), 0);
+    worldSoundsLoaded = 0;
+    w->LoadSounds();
+    EXPECT_EQ(worldSoundsLoaded, 1);
+    ASSERT_NE(stepSounds[3].playRecord.snd, nullptr);
+    EXPECT_EQ(stepSounds[3].playRecord.snd[0], 3);
+    EXPECT_EQ(stepSounds2[3].playRecord.snd[0], 13);
+    EXPECT_EQ(strikeSounds[1].playRecord.snd[0], 41);
+    w->DiscardSounds();
+    // The records still point into the open packs; a second load does nothing.
+    EXPECT_EQ(stepSounds[3].playRecord.snd[0], 3);
+    const u8* kept = shotSound.playRecord.snd;
+    w->LoadSounds();
+    EXPECT_EQ(shotSound.playRecord.snd, kept);
+    w->DiscardSounds();
+    for (DigSound* s : {&stepSounds[0], &shotSound}) {
+        s->playRecord.snd = nullptr;
+        s->playRecord.length = 0;
+    }
+    for (DigSound& s : stepSounds) {
+        s.playRecord.snd = nullptr;
+    }
+    for (DigSound& s : stepSounds2) {
+        s.playRecord.snd = nullptr;
+    }
+    for (DigSound& s : strikeSounds) {
+        s.playRecord.snd = nullptr;
+    }
+    blastSound.playRecord.snd = nullptr;
+    footstepSounds.Close();
+    armsSounds.Close();
+    worldSoundsLoaded = 0;
 }
 
 } // namespace
