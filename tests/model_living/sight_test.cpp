@@ -265,6 +265,7 @@ TEST_F(ReactionTest, RefusalsInTheirOrderWithTheDrawsEachTakes) {
 }
 
 TEST_F(ReactionTest, FiringQueuesTheWaitAndStillAnswersTrueWithoutRounds) {
+    livingRules.resolveSmallArmsShot = [](double, i16, LivingObject*, u8) -> i16 { return 0; };
     watcher->attributes.actionPoints = 600;
     Draws::Seed(Draws::SeedFor(100, 0));
     EXPECT_TRUE(Soldier::ReactionFire(watcher, mover, 400));
@@ -273,7 +274,7 @@ TEST_F(ReactionTest, FiringQueuesTheWaitAndStillAnswersTrueWithoutRounds) {
     EXPECT_EQ(wait->objectId, watcher->GetId());
     EXPECT_EQ(wait->command.waitTicks, 255); // held at the longest wait
     EXPECT_EQ(wait->command.IsQueued(), 1);
-    EXPECT_EQ(CountSent(CommandType::SnapShot), 0); // the stand-in fires no rounds
+    EXPECT_EQ(CountSent(CommandType::SnapShot), 0); // a burst that fires no rounds
     // With rounds fired the snap shot follows, aimed at the mover's cell.
     livingRules.resolveSmallArmsShot = [](double, i16, LivingObject*, u8) -> i16 { return 3; };
     Sent().clear();

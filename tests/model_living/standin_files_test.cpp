@@ -43,7 +43,8 @@ TEST(StandInSoldierFiles, SidesClassesAndTrailers) {
         const Trailer t = ReadTrailer(bytes);
         EXPECT_EQ(bytes.size(), SoldierRecord::kSize + 4 + 4 * t.count);
         EXPECT_EQ(record.Profile(), file - 1);
-        EXPECT_EQ(record.Health(), 1000);
+        // One German is written as a corpse for the maps that lay him dead.
+        EXPECT_EQ(record.Health(), file == soldiers::kGermanCorpseFile ? 0 : 1000);
         EXPECT_FALSE(record.LastName().empty());
         const soldiers::Side side = soldiers::SideOfFile(file);
         Soldier s(record);
