@@ -348,3 +348,53 @@ TEST_F(CowTest, RecordRoundTripAndRefusedSizes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VehicleTest, IdleStepRunsQueuedOrdersThenTheThinkRoutineOnItsOwnTurn) {
+    Vehicle* v = AddTank(2, 4, 4, 0);
+    v->ai = scenario->germanAI;
+    v->thinkRoutine = &AI::ThinkTank;
+    v->attributes.actionPoints = 1000;
+    Command queued = Order(CommandType::Wait);
+    queued.waitTicks = 2;
+    queued.SetApCost(300);
+    queued.SetQueued(1);
+    v->HandleCommand(&queued);
+    v->Update(); // takes the wait out and spends its cost
+    EXPECT_EQ(v->attributes.actionPoints, 700);
+    EXPECT_NE(v->actionState, nullptr);
+    RunToIdle(v);
+    EXPECT_EQ(host.busy, 0);
+    v->Update(); // idle and not the current player: done for this frame
+    EXPECT_EQ(scenario->finishedObjects.Count(), 1u);
+    currentPlayer = v;
+    v->Update(); // its own turn: the think routine acts (the stand-in ends the turn)
+    EXPECT_EQ(host.busy, 1);
+    EXPECT_EQ(host.turnsEnded, 1);
+    EXPECT_EQ(scenario->finishedObjects.Count(), 1u);
+    currentPlayer = nullptr;
+}
+
+TEST_F(VehicleTest, ExitDirectionByEdgeAndGridPosition) {
+    saveGame = new Campaign();
+    Soldier* s = AddSoldier(5, 5, 0, &scenario->usObjectsList);
+    struct Case {
+        i8 x, y;
+        i32 mapX, mapY;
+        i8 direction;
+    };
+    const Case cases[] = {{0, 40, 2, 3, 4}, {0, 40, 0, 3, 0},  {99, 40, 2, 3, 2}, {99, 40, 5, 3, 0},
+                          {40, 0, 2, 3, 1}, {40, 0, 2, 0, 0},  {40, 87, 2, 3, 3}, {40, 87, 2, 6, 0},
+                          {0, 0, 2, 3, 0},  {99, 87, 2, 3, 0}, {50, 50, 2, 3, 0}};
+    for (const Case& c : cases) {
+        saveGame->mapGrid.MapX = c.mapX;
+        saveGame->mapGrid.MapY = c.mapY;
+        s->tileX = c.x;
+        s->tileY = c.y;
+        EXPECT_EQ(s->GetMapExitDirection(), c.direction)
+            << int(c.x) << "," << int(c.y) << " on map " << c.mapX << "," << c.mapY;
+    }
+}
+
+} // namespace
