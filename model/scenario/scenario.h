@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 class AmmunitionClip;
 class Cell;
@@ -266,6 +267,17 @@ public:
     // active set through the finished stack), off its cell and out of the table with everything
     // it carries.
     void DetachFromMap(LivingObject* object);
+
+    // Who sees the company's soldiers and whom they see: a soldier in Limbo keeps no sight of
+    // anything, so these are noted before the round trip through Limbo that a map's save or
+    // load makes, and the pairs whose both ends are back in the table are restored after it.
+    struct SightPair {
+        LivingObject* watcher; // null for a side record's entry
+        AI* side;
+        Object* seen;
+    };
+    std::vector<SightPair> SightsOfPlayerSoldiers() const;
+    void RestoreSights(const std::vector<SightPair>& sights);
 
 private:
     void CommonStart();

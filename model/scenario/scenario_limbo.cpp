@@ -224,3 +224,46 @@ void Scenario::MovePCSoldiersFromLimbo(bool all) {
         Limbo.Detach(object);
     }
 }
+
+std::vector<Scenario::SightPair> Scenario::SightsOfPlayerSoldiers() const {
+    std::vector<SightPair> sights;
+    auto isPlayerSoldier = [](const Object* o) {
+        return o->IsSoldier() && static_cast<const Soldier*>(o)->IsPlayerControlled();
+    };
+    for (LivingObject* watcher : livingObjectsList) {
+        for (Object* seen : watcher->spottedSet) {
+            if (isPlayerSoldier(watcher) || isPlayerSoldier(seen)) {
+                sights.push_back({watcher, nullptr, seen});
+            }
+        }
+    }
+    for (AI* side : {usAI, germanAI, thirdAI}) {
+        if (!side) {
+            continue;
+        }
+        for (Object* seen : side->spotted) {
+            if (isPlayerSoldier(seen)) {
+                sights.push_back({nullptr, side, seen});
+            }
+        }
+    }
+    return sights;
+}
+
+void Scenario::RestoreSights(const std::vector<SightPair>& sights) {
+    auto inTable = [this](const Object* o) {
+        return o && o->GetId() < kObjectTableSize && objectTable[o->GetId()] == o;
+    };
+    for (const SightPair& pair : sights) {
+        if (!inTable(pair.seen)) {
+            continue;
+        }
+        if (pair.watcher) {
+            if (inTable(pair.watcher)) {
+                pair.watcher->spottedSet.Add(pair.seen);
+            }
+        } else if (pair.side) {
+            pair.side->spotted.Add(pair.seen);
+        }
+    }
+}

@@ -102,8 +102,10 @@ void Scenario::SaveToFile(ByteWriter& writer, bool includeLimbo) {
     writer.U32(count);
     writer.Seek(end);
     if (includeLimbo) {
+        const std::vector<SightPair> sights = SightsOfPlayerSoldiers();
         MovePCSoldiersToLimbo();
         MovePCSoldiersFromLimbo(false);
+        RestoreSights(sights);
         if (saveGame) {
             saveGame->savedCurrentPlayerId =
                 currentPlayer ? static_cast<i16>(currentPlayer->GetId()) : -1;
@@ -199,8 +201,10 @@ bool Scenario::LoadFromSavedMap() {
         saveGame->events.eventFlags |= EventFlag::kGermansOnMap;
     }
     RestoreCurrentPlayer();
+    const std::vector<SightPair> sights = SightsOfPlayerSoldiers();
     MovePCSoldiersToLimbo();
     MovePCSoldiersFromLimbo(false);
+    RestoreSights(sights);
     RebuildTurnQueue();
     return true;
 }

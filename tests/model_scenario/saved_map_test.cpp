@@ -286,6 +286,42 @@ TEST_F(SavedMap, TheCompanyCrossesToANewMapAndBack) {
     EXPECT_EQ(currentScenario->usObjectsList.Count(), 3u);
 }
 
+TEST_F(SavedMap, SightsSurviveTheSaveAndTheLoad) {
+    Stick(2);
+    auto file = OpenMap(100, 88);
+    file.records = {Rec(64, 50, 40)};
+    Write("sights.scn", file);
+    Draws::Seed(12);
+    new Scenario("sights.scn");
+    Scenario* s = currentScenario;
+    LivingObject* german = static_cast<LivingObject*>(s->germanObjectsList.GetHead());
+    LivingObject* man = static_cast<LivingObject*>(s->usObjectsList.GetHead());
+    ASSERT_NE(german, nullptr);
+    ASSERT_NE(man, nullptr);
+    man->spottedSet.Add(german);
+    german->spottedSet.Add(man);
+    s->germanAI->spotted.Add(man);
+    ASSERT_EQ(SaveTransitionMap(true), 0);
+    EXPECT_TRUE(man->spottedSet.Contains(german));
+    EXPECT_TRUE(german->spottedSet.Contains(man));
+    EXPECT_TRUE(s->germanAI->spotted.Contains(man));
+    delete currentScenario;
+    saveGame->landingPending = 0;
+    new Scenario();
+    s = currentScenario;
+    german = static_cast<LivingObject*>(s->germanObjectsList.GetHead());
+    ASSERT_NE(german, nullptr);
+    ASSERT_EQ(german->spottedSet.Count(), 1u);
+    LivingObject* seen = static_cast<LivingObject*>(german->spottedSet[0]);
+    EXPECT_TRUE(s->usObjectsList.Contains(seen));
+    EXPECT_EQ(s->GetObject(seen->GetId()), seen);
+    bool manSeesGerman = false;
+    for (Object* o : s->usObjectsList) {
+        manSeesGerman = manSeesGerman || static_cast<LivingObject*>(o)->spottedSet.Contains(german);
+    }
+    EXPECT_TRUE(manSeesGerman);
+}
+
 TEST_F(SavedMap, AWholeSaveKeepsMenOfOtherMapsInLimbo) {
     Stick(2);
     Write("here.scn", OpenMap(100, 88));
