@@ -59,14 +59,17 @@ struct Picture {
     std::vector<uint8_t> index;
 };
 
-Picture Decode(const std::string& packPath, unsigned entry) {
+// An entry of a pack, or with a negative entry the image file itself.
+Picture Decode(const std::string& path, int entry) {
     Picture p;
     GPK pack;
-    if (pack.Open(packPath.c_str()) < 0) {
-        return p;
-    }
     Gef gef;
-    if (gef.LoadFromPack(pack, entry) != 0) {
+    if (entry < 0) {
+        if (gef.Load(path.c_str()) != 0) {
+            return p;
+        }
+    } else if (pack.Open(path.c_str()) < 0 ||
+               gef.LoadFromPack(pack, static_cast<u32>(entry)) != 0) {
         return p;
     }
     p.width = static_cast<int>(gef.GetWidth());
@@ -128,7 +131,8 @@ TEST(PracticeRun, ReturnStartsThePracticeMissionAndItsScreenDraws) {
     // The packs are opened from a scratch directory of copies (the game opens only what lies
     // under its working directory).
     TempDir scratch;
-    for (const char* name : {"stills/infobar.gpk", "stills/train00.gpk", "anim/cursors.gpk"}) {
+    for (const char* name :
+         {"stills/infobar.gpk", "stills/train00.gpk", "anim/cursors.gpk", "stills/cmdback.gef"}) {
         const std::string file = std::filesystem::path(name).filename().string();
         std::filesystem::copy_file(data + "/" + name, file);
     }
@@ -182,16 +186,24 @@ TEST(PracticeRun, ReturnStartsThePracticeMissionAndItsScreenDraws) {
     }
     EXPECT_GT(shift, 0);
 
-    // The command menu opened at the click.
+    // The command menu opened at the click (200, 150): its background's top-left corner on the
+    // 32-pixel grid at (192, 128); its right strip, where no icon lies, shows the background.
     const rungame::Bmp menu = run.ReadBmp("menu.bmp");
     ASSERT_TRUE(menu.ok);
-    int changed = 0;
-    for (int y = 150; y < 300; ++y) {
-        for (int x = 200; x < 400; ++x) {
-            changed += menu.Pixel(x, y) != scrolled.Pixel(x, y);
+    const Picture back = Decode("cmdback.gef", -1);
+    ASSERT_EQ(back.width, 224);
+    int drawn = 0, same = 0;
+    for (int y = 0; y < 125; ++y) {
+        for (int x = 200; x < 224; ++x) {
+            const uint8_t i = back.index[static_cast<size_t>(y) * back.width + x];
+            if (i != 0) {
+                ++drawn;
+                same += menu.Pixel(192 + x, 128 + y) == PaletteColour(act, i);
+            }
         }
     }
-    EXPECT_GT(changed, 5000);
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(same, drawn * 9 / 10);
 
     // The turns passed, one rebuild of the spotted lists each.
     const std::string eventlog = run.ReadText("eventlog.txt");
