@@ -15,11 +15,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -243,6 +248,13 @@ void BM_RenderView(benchmark::State& state) {
         put32(0);
         gefBytes.insert(gefBytes.end(), frame.begin(), frame.end());
         gefBytes.resize(gefBytes.size() + 768, 0);
+        // Files are opened relative to the working directory: the figure goes to one of its own.
+        const std::string dir = std::filesystem::temp_directory_path().string() + "/zan-map-bench";
+        std::filesystem::create_directories(dir);
+        if (chdir(dir.c_str()) != 0) {
+            state.SkipWithError("no bench directory");
+            return;
+        }
         std::FILE* f = std::fopen("map_bench_figure.gef", "wb");
         if (f) {
             std::fwrite(gefBytes.data(), 1, gefBytes.size(), f);
@@ -267,15 +279,22 @@ void BM_RenderView(benchmark::State& state) {
         objects.push_back(std::move(o));
     }
     const size_t bytes = 640u * 352u;
-    std::vector<u8> from(bytes, 3), to(bytes);
-    const auto m0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 2000; ++i) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
+    // A memcpy of the view's bytes, the best of a few rounds.
+    std::vector<u8> from(bytes, 3), to(bytes, 4);
+    double memcpyNs = 1e30;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto m0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 300; ++i) {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        }
+        memcpyNs =
+            std::min(memcpyNs,
+                     std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - m0)
+                             .count() /
+                         300);
     }
-    const double memcpyNs =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - m0).count() /
-        2000;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         land.tiles.Render();
