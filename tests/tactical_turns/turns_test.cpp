@@ -4,6 +4,9 @@
 
 #include "model/objects/smoke.h"
 #include "tactical/round.h"
+#include "tools/scenario_writer.h"
+
+#include <filesystem>
 
 namespace turnstest {
 namespace {
@@ -250,6 +253,23 @@ TEST_F(TurnsTest, TheAmbushSpringsAtItsTimeAndIsTriedAgainWhileItsFileIsMissing)
     EXPECT_NE(errors.find("scn009.scn"), std::string::npos);
     EXPECT_NE(Log("eventlog.txt").find("30 minutes have passed in ambush mission"),
               std::string::npos);
+
+    // Once the file is there the ambush springs, and its tank takes turns from the next round.
+    scenario_writer::ScenarioFile file;
+    file.ambushFlag = 1;
+    file.ambushDelay = 30;
+    file.records.push_back({201, 12, 12, 0, 0, 0, 100});
+    std::filesystem::create_directory("scn");
+    TempDir::Write("scn/scn009.scn", testutil::AsString(scenario_writer::Build(file)));
+    scenario->turnQueue.Flush();
+    EndOfRound();
+    EXPECT_EQ(scenario->ambushSprung, 1);
+    EXPECT_EQ(scenario->livingObjectsList.Count(), 3u);
+    EXPECT_EQ(scenario->turnQueue.Count(), 3u);
+    EXPECT_NE(Log("eventlog.txt").find("!!! Springing Ambush !!!"), std::string::npos);
+    const u32 living = scenario->livingObjectsList.Count();
+    EndOfRound(); // sprung once only
+    EXPECT_EQ(scenario->livingObjectsList.Count(), living);
 }
 
 TEST_F(TurnsTest, TheRoundRebuildsTheQueueAndAgesTheSmokeAway) {
