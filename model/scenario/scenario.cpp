@@ -528,6 +528,10 @@ void Scenario::RestoreCurrentPlayer() {
 }
 
 void Scenario::RebuildTurnQueue() {
+    // A current player who is not on this map (one left in Limbo) gives way to the first unit.
+    if (currentPlayer && !livingObjectsList.Contains(currentPlayer)) {
+        currentPlayer = nullptr;
+    }
     turnQueue.Flush();
     for (LivingObject* living : livingObjectsList) {
         turnQueue.Insert(living);
