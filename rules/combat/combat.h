@@ -58,6 +58,9 @@ i32 RangeBand(i32 distance);
 // ---- shot resolution
 // One round of an anti-tank weapon or a tank's main gun at a vehicle; answers 1.
 i16 ResolveAntiVehicleShot(double chance, i16 targetId, LivingObject* shooter, u8 attackDirection);
+// The side of a vehicle a round strikes: 0 the front, 4 the rear, from the direction the round
+// travels and the hull's facing.
+i32 VehicleSide(u8 attackDirection, u8 hullFacing);
 // Every soldier in the cell or next to it, except the unit whose turn it is and those out of
 // action, is alarmed by the rounds that landed there.
 void AlertNeighbours(Cell* cell, u8 rounds);

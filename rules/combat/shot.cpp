@@ -364,9 +364,8 @@ i16 ResolveAntiVehicleShot(double chance, i16 targetId, LivingObject* shooter, u
         }
         const i32 type =
             vehicle->vehicleType < 0 ? 0 : (vehicle->vehicleType > 2 ? 2 : vehicle->vehicleType);
-        const i32 side =
-            (static_cast<i32>(attackDirection) + 12 - (vehicle->groupFacing[0] & 7)) % 8;
-        const i8 armour = static_cast<i8>(VehicleArmour[type][side < 0 ? side + 8 : side]);
+        const i32 side = VehicleSide(attackDirection, vehicle->groupFacing[0]);
+        const i8 armour = static_cast<i8>(VehicleArmour[type][side]);
         if (PenetrationTest(static_cast<i16>(penetration), armour)) {
             penetrated = 1;
             MoraleCheckOwnSide(vehicle, 1, 0);
@@ -399,6 +398,11 @@ i16 ResolveAntiVehicleShot(double chance, i16 targetId, LivingObject* shooter, u
     }
     LogShot("Anti-vehicle shot", shooter, targetId, 1, hit, penetrated ? 1 : 0);
     return 1;
+}
+
+i32 VehicleSide(u8 attackDirection, u8 hullFacing) {
+    const i32 side = (static_cast<i32>(attackDirection) + 12 - (hullFacing & 7)) % 8;
+    return side < 0 ? side + 8 : side;
 }
 
 bool PenetrationTest(i16 penetration, i8 armour) {
