@@ -118,6 +118,36 @@ TEST_F(TurnsTest, AnEventTextNeedsSomebodyWhoReadsItsLanguage) {
     EXPECT_EQ(ChooseEventTextEntry(10, 0), 0);
 }
 
+TEST_F(TurnsTest, TheDumpListsEveryObjectListInItsOrder) {
+    Soldier* us = AddSoldier(3, 4, true);
+    Soldier* german = AddSoldier(7, 8, false);
+    DumpObjectLists();
+    const std::string dump = Log("dumplog.txt");
+    const std::vector<std::string> lines = {
+        "[[[[[[[[[[[[[[[ Dump of ObjectLists ]]]]]]]]]]]]]]]",
+        "[[[ livingObjectsList ]]]",
+        "  Object " + std::to_string(us->GetId()) + ", character # " +
+            std::to_string(us->GetCharacterNumber()) + ", (3,4)",
+        "  2 living objects",
+        "[[[ usObjectsList ]]]",
+        "  1 US soldiers",
+        "[[[ germanObjectsList ]]]",
+        "  Object " + std::to_string(german->GetId()) + ", (7,8)",
+        "  1 Germans",
+        "  0 French",
+        "[[[    Limbo!   ]]]",
+        "  0 objects in limbo",
+        "  0 objects on ground",
+        "  0 static objects",
+        "[[[[[[[[[[[[[[[ End of Dump ]]]]]]]]]]]]]]]"};
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = dump.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found + line.size();
+    }
+}
+
 // ---- the relay
 
 std::vector<std::vector<u8>>& Wire() {
