@@ -240,6 +240,47 @@ TEST_F(RelayTest, MessagesNamingNoObjectOrNoCommandAreDropped) {
     currentScenario = saved;
 }
 
+// A soldier whose order posts another order while it is applied.
+class Poster : public Soldier {
+public:
+    void ExecuteCommand(Command* command) override {
+        if (command->type != static_cast<i32>(CommandType::Wait)) {
+            Soldier::ExecuteCommand(command);
+            return;
+        }
+        Command morale;
+        morale.SetType(CommandType::Morale);
+        morale.SetTargetId(7);
+        morale.queued = 0;
+        SendCommandForObject(&morale, target);
+        typeAfterPosting = command->type;
+        ordersSeenInside = Sent().size();
+    }
+    Soldier* target = nullptr;
+    i32 typeAfterPosting = -1;
+    size_t ordersSeenInside = 0;
+};
+
+TEST_F(RelayTest, AnOrderPostedWhileAnotherIsAppliedIsAppliedInsideIt) {
+    Soldier* target = AddSoldier(5, 5, true);
+    target->attributes.morale = 50;
+    Poster* poster = Enter(new Poster());
+    poster->target = target;
+    PutOn(poster, 3, 3);
+    Command wait;
+    wait.SetType(CommandType::Wait);
+    wait.queued = 0;
+    SendCommandForObject(&wait, poster);
+    EXPECT_EQ(poster->typeAfterPosting, static_cast<i32>(CommandType::Wait));
+    EXPECT_EQ(poster->ordersSeenInside, 2u);
+    EXPECT_EQ(target->attributes.morale, 57);
+    ASSERT_EQ(SendTimes().size(), 2u);
+    EXPECT_GE(SendTimes()[1] - SendTimes()[0], 50u);
+    poster->MoveToContainer(nullptr);
+    scenario->objectTable[poster->GetId()] = nullptr;
+    delete poster;
+}
+
 NetMessage Event(u16 code) {
     NetMessage m;
     m.kind = NetMessageKind::kGameEvent;
