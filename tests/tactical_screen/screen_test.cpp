@@ -731,3 +731,42 @@ TEST_F(ScreenTest, SoundSlotsLoadOncePerRunAndKeepTheirSamples) {
 
 } // namespace
 } // namespace screentest
+
+namespace screentest {
+namespace {
+
+TEST_F(ScreenTest, ShotAndHandToHandShapesOnOpenGround) {
+    Soldier* s = AddSoldier(10, 10, true);
+    currentPlayer = s;
+    Soldier* german = AddSoldier(14, 10, false);
+    // Snap shot: line of sight to the cell; never the own cell.
+    SetMouseMode13();
+    w->Hover(12, 10);
+    EXPECT_EQ(Shape(), PointerShape::kShootCell);
+    w->Hover(10, 10);
+    EXPECT_EQ(Shape(), PointerShape::kNotPossible);
+    // Aimed shot: a visible standing German in the open is a target; an empty cell or a hidden
+    // German only a cell to shoot at.
+    SetMouseMode12();
+    w->Hover(14, 10);
+    EXPECT_EQ(Shape(), PointerShape::kTarget);
+    w->Hover(13, 10);
+    EXPECT_EQ(Shape(), PointerShape::kShootCell);
+    german->SetVisible(0);
+    w->Hover(14, 10);
+    EXPECT_EQ(Shape(), PointerShape::kShootCell);
+    // Hand to hand: only a visible soldier next to the unit.
+    SetMouseMode5();
+    w->Hover(14, 10);
+    EXPECT_EQ(Shape(), PointerShape::kNotPossible);
+    Soldier* near = AddSoldier(11, 11, false);
+    w->Hover(11, 11);
+    EXPECT_EQ(Shape(), PointerShape::kTarget);
+    near->SetVisible(0);
+    w->Hover(11, 10);
+    w->Hover(11, 11);
+    EXPECT_EQ(Shape(), PointerShape::kNotPossible);
+}
+
+} // namespace
+} // namespace screentest
