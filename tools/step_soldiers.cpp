@@ -40,7 +40,7 @@ const char* const kHomeTowns[] = {"Abilene, Kansas", "Bangor, Maine",   "Dayton,
                                   "Eugene, Oregon",  "Macon, Georgia",  "Reno, Nevada",
                                   "Salem, Oregon",   "Tulsa, Oklahoma", "Waco, Texas"};
 
-struct SoldierSpec {
+struct SoldierFacts {
     std::string last, first, initial, shortText, text, biography;
     uint32_t rank = 0;
     uint32_t numbers[4] = {};
@@ -55,7 +55,7 @@ struct SoldierSpec {
     std::vector<std::pair<int16_t, int16_t>> carried; // type, category
 };
 
-std::vector<uint8_t> Encode(const SoldierSpec& s) {
+std::vector<uint8_t> Encode(const SoldierFacts& s) {
     ByteWriter w;
     w.Text(s.last.c_str(), 16);
     w.Text(s.first.c_str(), 16);
@@ -95,9 +95,9 @@ uint32_t Spread(uint32_t seed, uint32_t low, uint32_t high) {
     return low + seed % (high - low + 1);
 }
 
-SoldierSpec Company(int file) {
+SoldierFacts Company(int file) {
     const int place = file - 1;
-    SoldierSpec s;
+    SoldierFacts s;
     s.last = kLastNames[place % 48];
     s.first = kFirstNames[(place * 7) % 18];
     s.initial = place % 3 == 0 ? "" : std::string(1, static_cast<char>('A' + (place * 5) % 26));
@@ -142,8 +142,8 @@ SoldierSpec Company(int file) {
     return s;
 }
 
-SoldierSpec Enemy(int file) {
-    SoldierSpec s;
+SoldierFacts Enemy(int file) {
+    SoldierFacts s;
     const int n = file - soldiers::kThirdFirst;
     const soldiers::Side side = soldiers::SideOfFile(file);
     s.profile = file - 1;
@@ -193,8 +193,8 @@ SoldierSpec Enemy(int file) {
     return s;
 }
 
-SoldierSpec NetSoldier(int file) {
-    SoldierSpec s;
+SoldierFacts NetSoldier(int file) {
+    SoldierFacts s;
     if (file <= soldiers::kNetAmericanLast) {
         s = Company(file);
         s.carried = {{file % 3 == 0 ? int16_t{9} : int16_t{19}, 0},
@@ -211,9 +211,9 @@ SoldierSpec NetSoldier(int file) {
 void BuildSoldierFiles(const databuild::Context& context) {
     char name[40];
     for (int file = 1; file <= soldiers::kFileCount; ++file) {
-        const SoldierSpec spec = file <= soldiers::kCompanyLast ? Company(file) : Enemy(file);
+        const SoldierFacts facts = file <= soldiers::kCompanyLast ? Company(file) : Enemy(file);
         std::snprintf(name, sizeof name, "data\\soldier%02i.dat", file);
-        databuild::WriteFile(context.Out(name), Encode(spec));
+        databuild::WriteFile(context.Out(name), Encode(facts));
     }
     for (int file = 1; file <= soldiers::kNetGermanLast; ++file) {
         std::snprintf(name, sizeof name, "data\\netsold%02i.dat", file);
