@@ -125,6 +125,10 @@ void Frame(benchmark::State& state, bool menuOpen) {
     state.counters["share_of_18ms_frame"] = ns / 18e6;
     state.counters["memcpy_300KB_ns"] = memcpyNs;
     state.counters["frames_per_memcpy"] = ns / memcpyNs;
+    // What the frame drew: effects running, reach marks, a screen with pixels.
+    state.counters["effects"] = static_cast<double>(w->effects.Count());
+    state.counters["reach_marks"] = static_cast<double>(w->reachMarks.Count());
+    state.counters["screen_drawn"] = screen8.pixels != nullptr ? 1 : 0;
     if (menuOpen) {
         w->commandMenuOpen = 0;
         FreeCommandMenuImages();
