@@ -13,6 +13,7 @@
 #include "model/scenario/campaign.h"
 #include "model/scenario/mission.h"
 #include "net/network.h"
+#include "rules/orders/orders.h"
 #include "platform/backend.h"
 
 #include <cstdlib>
@@ -82,6 +83,7 @@ void InitGame() {
     gamePath = new GamePath;
     currentMission = nullptr;
     saveGame = nullptr;
+    InstallOrderRules();
     screen8.SetBrightness(gameOptions->brightnessAdjustment);
     screen8.SetContrast(gameOptions->contrastAdjustment);
     screen8.SetGamma(gameOptions->gammaAdjustment);

@@ -7,6 +7,9 @@
 
 // Set when the soldier who completed the departing act is to leave at the next turn change.
 extern u8 departurePending;
+// Set when the company moves on to the neighbouring map; the tactical screen's next start reads
+// and clears it.
+extern u8 mapChangeUnderway;
 
 // The departing soldier (currentPlayer) leaves the player's side and makes for the map's corner.
 void FinishPendingDeparture();

@@ -23,6 +23,11 @@ void ApplyBleeding(LivingObject* unit);
 void ApplyLoadPenalty(LivingObject* unit);
 // One shell of a running bombardment, once per round.
 void BombardOnce();
+// A new mission or a loaded game starts without shelling.
+void ResetBombardment();
+// The company's leave that a cell event asked for during the frame's update pass; the World's
+// loop runs it once the pass is over.
+void RunPendingGroupLeave();
 
 namespace Combat {
 // The throwing distance in cells to the target, 0 when the thrower cannot reach it.

@@ -34,13 +34,10 @@ void StandInSoldierExecute(Soldier* soldier, Command* command) {
     soldier->ApplyBasicCommand(command);
 }
 
-void StandInSetBombardment(i32, i32) {}
-void StandInGroupLeave(i32) {}
-
-const LivingRules kStandIns = {StandInSoldierUpdate,         StandInSoldierExecute,
-                               Combat::ChanceToHit,          Combat::ResolveSmallArmsShot,
-                               Combat::ExplodeWeaponType,    StandInSetBombardment,
-                               StandInGroupLeave};
+const LivingRules kStandIns = {StandInSoldierUpdate,      StandInSoldierExecute,
+                               Combat::ChanceToHit,       Combat::ResolveSmallArmsShot,
+                               Combat::ExplodeWeaponType, SetBombardment,
+                               GroupLeave};
 
 } // namespace
 
@@ -48,11 +45,4 @@ LivingRules livingRules = kStandIns;
 
 void ResetLivingRules() {
     livingRules = kStandIns;
-}
-
-void SetBombardment(i32 explosiveType, i32 impacts) {
-    livingRules.setBombardment(explosiveType, impacts);
-}
-void GroupLeave(i32 direction) {
-    livingRules.groupLeave(direction);
 }

@@ -41,5 +41,6 @@ double ChanceToHit(u8 aimed, i16 targetId, LivingObject* shooter, u8* coverOut);
 i16 ResolveSmallArmsShot(double chance, i16 targetId, LivingObject* shooter, u8 upperBodyOnly);
 void ExplodeWeaponType(Cell* cell, u8 explosiveType);
 } // namespace Combat
+// The shelling and the group leave, defined with the rules (the table's entries).
 void SetBombardment(i32 explosiveType, i32 impacts);
 void GroupLeave(i32 direction);

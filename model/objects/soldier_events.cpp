@@ -165,9 +165,9 @@ bool Soldier::CheckCellEvents(Cell* cell) {
             }
             DeleteFromMap(event);
             if (code == 27) {
-                SetBombardment(36, 2 + static_cast<i32>(mainSystem.Random(3)));
+                livingRules.setBombardment(36, 2 + static_cast<i32>(mainSystem.Random(3)));
             } else {
-                SetBombardment(37, 2 + static_cast<i32>(mainSystem.Random(4)));
+                livingRules.setBombardment(37, 2 + static_cast<i32>(mainSystem.Random(4)));
             }
         }
     }
@@ -205,7 +205,7 @@ void Soldier::TriggerCellEvents(Cell* cell) {
         } else if (saveGame->IsActDone(static_cast<i8>(e))) {
             Host().ShowEventStill(s, 3);
         } else if (e == 26) {
-            GroupLeave(3);
+            livingRules.groupLeave(3);
         }
     }
     if (m && saveGame) {
