@@ -185,7 +185,7 @@ void World::SetBarShown(bool shown) {
 }
 
 void World::LoadPalette() {
-    FILE* file = std::fopen("pal.act", "rb");
+    FILE* file = crt::fopen("pal.act", "rb");
     if (!file) {
         return;
     }

@@ -23,7 +23,7 @@ GGraphPrimitive* menuScreen = nullptr;
 // The practice mission's clock: the minutes on the first line of "data\train00.tim".
 void SetPracticeClock(Campaign* campaign) {
     const char* path = gamePath ? gamePath->Get("train00.tim", kPathData).Text() : "train00.tim";
-    FILE* file = std::fopen(path, "r");
+    FILE* file = crt::fopen(path, "r");
     if (!file) {
         return;
     }

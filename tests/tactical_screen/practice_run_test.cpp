@@ -131,8 +131,8 @@ TEST(PracticeRun, ReturnStartsThePracticeMissionAndItsScreenDraws) {
     // The packs are opened from a scratch directory of copies (the game opens only what lies
     // under its working directory).
     TempDir scratch;
-    for (const char* name :
-         {"stills/infobar.gpk", "stills/train00.gpk", "anim/cursors.gpk", "stills/cmdback.gef"}) {
+    for (const char* name : {"stills/infobar.gpk", "stills/train00.gpk", "anim/cursors.gpk",
+                             "stills/cmdback.gef", "anim/nitestat.gpk"}) {
         const std::string file = std::filesystem::path(name).filename().string();
         std::filesystem::copy_file(data + "/" + name, file);
     }
@@ -164,6 +164,10 @@ TEST(PracticeRun, ReturnStartsThePracticeMissionAndItsScreenDraws) {
         }
     }
     EXPECT_GT(ringPixels, 20);
+    // The practice map's clock (10:00 in "data\train00.tim") is daylight: no night icon.
+    const Picture night = Decode("nitestat.gpk", 0);
+    ASSERT_EQ(night.width, 32);
+    EXPECT_LT(Matching(start, night, act, 112, 4), 0.5);
     // The default pointer at the mouse: shape 6 of "cursors.gpk" around its hot spot.
     const Picture pointer = Decode("cursors.gpk", 6);
     EXPECT_GT(Matching(start, pointer, act, 320 - 16, 200 - 16), 0.95);
