@@ -597,3 +597,68 @@ TEST_F(AntiTankTest, NoVehicleNoRound) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AntiTankTest, TheShareSkipsNonSoldiersAndAnEmptyList) {
+    GiveGun(gunner, 27);
+    Cow* cow = AddCow(20, 20);
+    scenario->usObjectsList.Append(cow); // a member that is no soldier
+    Draws({0, 99}, 0);
+    Fire(50);
+    EXPECT_EQ(gunner->experience, 3 + 18 / 4);
+    EXPECT_EQ(others[0]->experience, 18 / 4);
+    // Nobody left in the list: the kill alone.
+    for (Object* o : SnapshotList(scenario->usObjectsList)) {
+        scenario->usObjectsList.Detach(o);
+    }
+    gunner->experience = 0;
+    Vehicle* second = AddVehicle(14, 14, 1, 0);
+    Draws({0, 99}, 0);
+    Combat::ResolveAntiVehicleShot(50, static_cast<i16>(second->GetId()), gunner, 2);
+    EXPECT_NE(Find(second, CommandType::VehicleDestroyed), nullptr);
+    EXPECT_EQ(gunner->experience, 3);
+}
+
+TEST_F(AntiTankTest, ABadVehicleTypeReadsTheNearestTableRow) {
+    tank->vehicleType = 9;
+    tank->groupFacing[0] = 200;
+    GiveGun(gunner, 29); // penetration 14000: class 8 against class 1
+    Draws({0, 99}, 0);
+    Fire(50);
+    EXPECT_NE(Find(tank, CommandType::VehicleDestroyed), nullptr);
+    Vehicle* shooter = AddVehicle(20, 20, -3, 0);
+    Draws({0, 99}, 0);
+    Combat::ResolveAntiVehicleShot(50, static_cast<i16>(tank->GetId()), shooter, 2);
+    EXPECT_EQ(Asked(2), (std::vector<u32>{200, 100}));
+    EXPECT_NE(Find(tank, CommandType::VehicleDestroyed), nullptr);
+}
+
+TEST_F(AntiTankTest, ADestroyedTankShakesThoseWhoSeeIt) {
+    GiveGun(gunner, 27);
+    Soldier* crew = AddSoldier(12, 12, false); // the tank's own side
+    Draws({0, 99}, 0);                         // every morale roll passes
+    Fire(50);
+    ASSERT_NE(Find(tank, CommandType::VehicleDestroyed), nullptr);
+    EXPECT_NE(Find(gunner, CommandType::Morale), nullptr); // good news for the other side
+    EXPECT_EQ(Find(crew, CommandType::Morale), nullptr);   // a passed bad check costs nothing
+    // A failed check of the tank's own side: the loss is posted.
+    Vehicle* second = AddVehicle(16, 12, 1, 0);
+    Draws({0, 99}, 99);
+    Combat::ResolveAntiVehicleShot(50, static_cast<i16>(second->GetId()), gunner, 2);
+    EXPECT_NE(Find(crew, CommandType::Morale), nullptr);
+}
+
+TEST_F(ShotTest, ATanksMachineGunFiresThroughTheSameResolver) {
+    Vehicle* tank = AddVehicle(12, 12, 2, 0);
+    ProjectileWeapon* mg = GiveGun(tank, 24, 50); // 9..12 rounds, weapon class 4
+    ASSERT_EQ(tank->weaponInHand, mg);
+    Draws({1}, 0); // ten rounds, every one a hit
+    const i16 rounds =
+        Combat::ResolveSmallArmsShot(150, static_cast<i16>(target->GetId()), tank, 0);
+    EXPECT_EQ(rounds, 10);
+    EXPECT_NE(Find(target, CommandType::TakeDamage), nullptr);
+    EXPECT_NE(Find(target, CommandType::ShotKilled), nullptr);
+}
+
+} // namespace
