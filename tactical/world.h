@@ -262,6 +262,8 @@ public:
     u8 chatOpen = 0;
     char messageLine[kMessageLineSize] = {};
     i32 messageTimer = 0;
+    // Frames the screen still shakes after a hit on a vehicle (the combat rules set it to 200).
+    i32 shakeTimer = 0;
     char typedCode[kTypedCodeSize] = {};
     GPDoubleLinkedList<FixedSprite> reachMarks;
 

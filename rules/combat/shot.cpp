@@ -393,6 +393,7 @@ i16 ResolveAntiVehicleShot(double chance, i16 targetId, LivingObject* shooter, u
             SendLevel(vehicle, static_cast<i32>(CommandType::VehicleDestroyed), attackDirection);
         }
         if (world) {
+            world->shakeTimer = kVehicleHitTimer;
             world->messageTimer = kVehicleHitTimer;
         }
     }
