@@ -11,6 +11,7 @@
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
 #include "model/scenario/campaign.h"
+#include "model/scenario/limbo.h"
 #include "model/scenario/mission.h"
 #include "net/network.h"
 #include "rules/orders/orders.h"
@@ -140,6 +141,8 @@ void FreeGame() {
     gameOptions = nullptr;
     delete gamePath;
     gamePath = nullptr;
+    // The company's soldiers off the map belong to no scenario.
+    DeleteLimboMembers();
     delete currentMission;
     currentMission = nullptr;
     delete saveGame;
