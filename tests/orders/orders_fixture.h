@@ -61,11 +61,16 @@ inline bool& ApplyOrders() {
     static bool apply = true;
     return apply;
 }
+// Called for every order before it is applied (a test's stand-in for a handler).
+inline void (*onOrder)(const SentOrder& order) = nullptr;
 inline void RecordOrder(NetMessage* message) {
     Command c;
     c.SetFromMessage(*message);
     if (message->kind == NetMessageKind::kCommand) {
         Sent().push_back({c.type, message->objectId, c});
+        if (onOrder) {
+            onOrder(Sent().back());
+        }
     }
     if (ApplyOrders()) {
         ApplyNetMessage(message);
@@ -106,6 +111,7 @@ protected:
     void SetUp() override {
         Sent().clear();
         ApplyOrders() = true;
+        onOrder = nullptr;
         Draws() = Script{};
         randomSource = &ScriptedRandom;
         twoPlayer = false;
@@ -139,6 +145,7 @@ protected:
         turnEnded = 0;
         ResetLivingRules();
         ResetBombardment();
+        InstallOrderRules();
         InstallNetMessageHandlers();
         gameEvents.SetSendCallback(nullptr);
         gameEvents.SetApplyCallback(&RecordOrder);
@@ -161,7 +168,7 @@ protected:
         gameEvents.SetApplyCallback(nullptr);
         gameEventHandler = nullptr;
         ResetBombardment();
-        RunPendingGroupLeave();
+        transitionBleedingRule = nullptr;
     }
 
     Cell* At(i32 x, i32 y) { return scenario->tileMap->GetCell(x, y); }
