@@ -99,8 +99,8 @@ inline void RecordPost(NetMessage* message) {
         return;
     }
     Object* o = currentScenario->GetObject(message->objectId);
-    if (!o || !o->IsLivingObject()) {
-        return;
+    if (!o || !o->IsLivingObject() || o->IsVehicle()) {
+        return; // a vehicle ignores wound commands
     }
     LivingObject* unit = static_cast<LivingObject*>(o);
     const i32 amount = static_cast<i16>(c.y | (c.facing << 8));

@@ -117,6 +117,9 @@ TEST_F(ChanceTest, ACowIsThreeTimesAsEasyAndANonSoldierShooterStands) {
     ASSERT_EQ(Combat::RangeBand(At(5, 10)->Distance(cowCell)), 0);
     EXPECT_NEAR(Combat::ChanceToHit(1, static_cast<i16>(cow->GetId()), shooter, nullptr),
                 standingSoldier * 3, 1e-9);
+    cow->flags = kHiddenFlag; // hiding is for soldiers
+    EXPECT_NEAR(Combat::ChanceToHit(1, static_cast<i16>(cow->GetId()), shooter, nullptr),
+                standingSoldier * 3, 1e-9);
     // The tank's machine gun: a vehicle shooter counts as standing.
     Vehicle* tank = AddVehicle(15, 15, 2, 0);
     ProjectileWeapon* mg = Enter(new ProjectileWeapon(24)); // nation 1, profile 7

@@ -662,3 +662,20 @@ TEST_F(ShotTest, ATanksMachineGunFiresThroughTheSameResolver) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShotTest, SmallArmsAtAVehicleAreJudgedAsAtAnyTarget) {
+    Vehicle* tank = AddVehicle(12, 12, 2, 0);
+    GiveGun(shooter, 12, 1); // one round of class 9
+    saveGame->score.points = 100;
+    Draws({0, 40, 0, 0}, 0); // location 17: 337 less the tank's protection of 20
+    Combat::ResolveSmallArmsShot(150, static_cast<i16>(tank->GetId()), shooter, 0);
+    EXPECT_EQ(Find(tank, CommandType::TakeDamage)->Amount(), 317);
+    EXPECT_EQ(Lost(tank), 0);                               // the wound does nothing
+    EXPECT_NE(Find(tank, CommandType::ShotIncap), nullptr); // but 317 >= 250
+    EXPECT_EQ(shooter->experience, 3);
+    EXPECT_EQ(saveGame->score.points, 102);
+}
+
+} // namespace
