@@ -26,7 +26,8 @@ void Ramp(std::array<Rgb, 256>& p, int first, int count, Rgb dark, Rgb light) {
     }
 }
 
-std::array<Rgb, 256> MakePalette() {
+// The palette's shades before the tactical screen takes its interface entries.
+std::array<Rgb, 256> MakeShades() {
     std::array<Rgb, 256> p{};
     // Interface colours.
     p[pal::kTransparent] = Rgb{0, 0, 0};
@@ -56,6 +57,20 @@ std::array<Rgb, 256> MakePalette() {
     Ramp(p, pal::kStraw, 16, Rgb{110, 90, 30}, Rgb{250, 230, 150});
     Ramp(p, pal::kBricks, 16, Rgb{60, 10, 8}, Rgb{220, 110, 80});
     Ramp(p, pal::kGreys, 32, Rgb{0, 0, 0}, Rgb{255, 255, 255});
+    return p;
+}
+
+bool IsInterfaceEntry(int index) {
+    for (const InterfaceColour& c : kTacticalInterfaceColours) {
+        if (c.index == index) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::array<Rgb, 256> MakePalette() {
+    std::array<Rgb, 256> p = MakeShades();
     // The tactical screen's own colours (mini-map, gauges, sides, the current unit, its pen):
     // pictures are drawn with the palette the game loads, these entries included.
     for (const InterfaceColour& c : kTacticalInterfaceColours) {
@@ -77,6 +92,39 @@ void PutI16(std::vector<uint8_t>& out, int16_t v) {
 const std::array<Rgb, 256>& GamePalette() {
     static const std::array<Rgb, 256> palette = MakePalette();
     return palette;
+}
+
+uint8_t PictureIndex(uint8_t index) {
+    static const std::array<uint8_t, 256> table = [] {
+        const std::array<Rgb, 256> shades = MakeShades();
+        const std::array<Rgb, 256>& game = GamePalette();
+        std::array<uint8_t, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            t[i] = static_cast<uint8_t>(i);
+            const Rgb want = shades[i];
+            const Rgb have = game[i];
+            if (i == 0 || !IsInterfaceEntry(i) ||
+                (want.r == have.r && want.g == have.g && want.b == have.b)) {
+                continue;
+            }
+            // The nearest shade the game palette still holds.
+            long best = -1;
+            for (int j = 1; j < 256; ++j) {
+                if (IsInterfaceEntry(j)) {
+                    continue;
+                }
+                const long dr = game[j].r - want.r, dg = game[j].g - want.g,
+                           db = game[j].b - want.b;
+                const long d = dr * dr + dg * dg + db * db;
+                if (best < 0 || d < best) {
+                    best = d;
+                    t[i] = static_cast<uint8_t>(j);
+                }
+            }
+        }
+        return t;
+    }();
+    return table[index];
 }
 
 Canvas8::Canvas8(int w, int h, uint8_t fill)
@@ -244,7 +292,16 @@ std::vector<uint8_t> BuildGef(const std::vector<Canvas8>& frames, int32_t x, int
         if (frame.width != width || frame.height != height) {
             Fail("BuildGef: frames of different sizes");
         }
-        encoded.push_back(EncodeGefFrame(frame));
+        if (&palette == &GamePalette()) {
+            // A picture of the game: no pixel takes an interface entry.
+            Canvas8 shaded = frame;
+            for (uint8_t& pixel : shaded.pixels) {
+                pixel = PictureIndex(pixel);
+            }
+            encoded.push_back(EncodeGefFrame(shaded));
+        } else {
+            encoded.push_back(EncodeGefFrame(frame));
+        }
     }
     std::vector<uint8_t> out;
     AppendU32(out, static_cast<uint32_t>(frames.size()));

@@ -75,6 +75,11 @@ constexpr InterfaceColour kTacticalInterfaceColours[] = {
     {253, {255, 184, 184}}, {255, {255, 255, 208}}, // the tactical screen's pen
 };
 
+// The index a picture of the game is written with: an interface entry is replaced by the
+// nearest shade the game palette still holds (the black of index 1 stays, being the same).
+// BuildGef applies it to every picture drawn with the game palette.
+uint8_t PictureIndex(uint8_t index);
+
 // An 8-bit picture to draw on; pixels outside it are ignored.
 struct Canvas8 {
     Canvas8(int w, int h, uint8_t fill = 0);

@@ -53,7 +53,9 @@ TEST(ImageWriters, SequencesDrawBackWithIndexZeroTransparent) {
     sprite.SetFrame(1);
     sprite.Draw();
     for (size_t i = 0; i < b.pixels.size(); ++i) {
-        ASSERT_EQ(surface.memory[i], b.pixels[i] ? b.pixels[i] : 0xAA) << "pixel " << i;
+        // Written with the game palette, the tactical screen's entries become other shades.
+        const uint8_t written = databuild::PictureIndex(b.pixels[i]);
+        ASSERT_EQ(surface.memory[i], b.pixels[i] ? written : 0xAA) << "pixel " << i;
     }
     const auto& palette = databuild::GamePalette();
     EXPECT_EQ(gef.GetPalette()[3 * 6], palette[6].b);
