@@ -410,10 +410,11 @@ void ShowEventStill(SpecialEventMarker* marker, i32 textEntry) {
     stillForm->Draw();
     surface->Unlock();
     surface->Flip();
-    mainSystem.Wait(1150);
-
+    // A click or Escape during the pause closes the still as soon as it is over.
     stillDone = false;
     stillButtonHovered = false;
+    mainSystem.Wait(1150);
+
     while (!stillDone) {
         if (mainSystem.active) {
             surface->Lock();

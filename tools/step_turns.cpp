@@ -5,7 +5,7 @@
 //   "stills\cmdback.gef": the menu's 224 x 160 plate with a name band along its foot.
 //   "text\commands.trc" (24 names) and "text\hint.trc" (0..7) come from tools/data/text.
 //   "stills\SecMisA.gef".."SecMisR.gef", "SecMisB2.gef" ... "SecMisQ2.gef": 640 x 480 BMP stills,
-//     a field photograph on a brass-edged board with a paper sheet where the text goes.
+//     a field photograph on a brass-edged board with a dark slate where the white text goes.
 //   "text\SecMisA.trc".."SecMisR.trc", "text\SecActB.trc" ... "SecActQ.trc": entries 0 (the
 //     report), 1 (in a language nobody reads), 2 (the task already under way), 3 (done).
 //   "movies\MM#1.smk".."MM#9.smk", "Sm-A.smk".."Sm-R.smk".
@@ -221,9 +221,9 @@ void BuildEventStill(const Context& context, const std::string& name, int varian
         c.Line(x, 120 - h, x, 120, static_cast<uint8_t>(pal::kGreens + 8 + (x + variant) % 6));
     }
     c.FillPolygon({{250, 120}, {390, 120}, {460, 126}, {180, 126}}, pal::kBrowns + 14);
-    // The sheet the text goes on, pinned at its corners.
-    c.FillRect(130, 130, 530, 440, pal::kStraw + 14);
-    c.Rect(130, 130, 530, 440, pal::kBrowns + 10);
+    // The dark field slate the text is written on in white, pinned at its corners.
+    c.FillRect(130, 130, 530, 440, pal::kOlive + 1);
+    c.Rect(130, 130, 530, 440, pal::kStraw + 12);
     for (const auto& pin :
          std::vector<std::pair<int, int>>{{136, 136}, {524, 136}, {136, 434}, {524, 434}}) {
         c.FillCircle(pin.first, pin.second, 3, pal::kRed);
