@@ -78,8 +78,12 @@ void InstallNetMessageHandlers() {
     gameEvents.SetSendCallback(TransmitNetMessage);
     gameEvents.SetApplyCallback(ApplyNetMessage);
     gameEventHandler = HandleGameEvent;
-    netLink.setReadCallback(ReceiveNetMessage, NetMessage::kSize);
-    netLink.clearOtherCallbacks();
+    if (netLink.setReadCallback) {
+        netLink.setReadCallback(ReceiveNetMessage, NetMessage::kSize);
+    }
+    if (netLink.clearOtherCallbacks) {
+        netLink.clearOtherCallbacks();
+    }
 }
 
 void RemoveNetMessageHandlers() {}
@@ -93,12 +97,14 @@ void TransmitNetMessage(NetMessage* message) {
     }
     u8 bytes[NetMessage::kSize];
     netMessageOut.ToBytes(bytes);
-    netLink.send(bytes, NetMessage::kSize);
+    if (netLink.send) {
+        netLink.send(bytes, NetMessage::kSize);
+    }
 }
 
 void ReceiveNetMessage(u32, i32) {
     u32 size = 0;
-    const u8* record = netLink.receivedRecord(&size);
+    const u8* record = netLink.receivedRecord ? netLink.receivedRecord(&size) : nullptr;
     NetMessage received;
     if (!record || !received.FromBytes(record, size)) {
         char line[96];
