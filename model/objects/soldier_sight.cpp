@@ -4,6 +4,7 @@
 #include "model/map/cell.h"
 #include "model/objects/items.h"
 #include "model/objects/living_rules.h"
+#include "model/objects/weapon_failure.h"
 #include "model/objects/send_command.h"
 #include "model/objects/soldier.h"
 #include "model/objects/traps.h"
@@ -272,16 +273,7 @@ bool Soldier::ReactionFire(LivingObject* watcher, LivingObject* mover, i32 delay
     if (!weapon->CanFire()) {
         return false;
     }
-    i32 jam = 2 * weapon->GetBreakChance();
-    if (watcher->IsUS() && watcher->IsSoldier() &&
-        !static_cast<Soldier*>(watcher)->HasCleaningKit() && !Host().IsTwoPlayerGame()) {
-        jam += 5;
-    }
-    if (static_cast<i32>(mainSystem.Random(200)) < jam) {
-        const bool breaks = static_cast<i32>(mainSystem.Random(200)) < jam;
-        Command fault =
-            MakeCommand(breaks ? CommandType::WeaponBreaks : CommandType::WeaponJams, 0);
-        SendCommandForObject(&fault, watcher);
+    if (TestWeaponFailure(watcher, weapon, 0, true)) {
         if (watcher->IsSoldier()) {
             Soldier* s = static_cast<Soldier*>(watcher);
             s->MoraleCheck(0);

@@ -101,31 +101,6 @@ void Announce(Soldier* attacker) {
 
 } // namespace
 
-bool TestWeaponFailure(LivingObject* shooter, ProjectileWeapon* weapon, u16 cost,
-                       bool cleaningKitTerm) {
-    if (!shooter || !weapon) {
-        return false;
-    }
-    i32 bound = 2 * weapon->GetBreakChance();
-    if (cleaningKitTerm && shooter->IsUS() && shooter->IsSoldier() &&
-        !static_cast<Soldier*>(shooter)->HasCleaningKit() && !IsTwoPlayerGame()) {
-        bound += 5;
-    }
-    if (static_cast<i32>(mainSystem.Random(200)) >= bound) {
-        return false;
-    }
-    const bool breaks = static_cast<i32>(mainSystem.Random(200)) < bound;
-    Command failure;
-    failure.SetType(breaks ? CommandType::WeaponBreaks : CommandType::WeaponJams);
-    failure.queued = 0;
-    failure.apCost = cost;
-    if (!breaks && weapon->RoundsLoaded() > 0) {
-        failure.rounds = static_cast<u8>(mainSystem.Random(100));
-    }
-    SendCommandForObject(&failure, shooter);
-    return true;
-}
-
 void ExecuteSnapShot() {
     Attack attack;
     if (!BeginAttack(&attack)) {

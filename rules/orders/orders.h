@@ -11,8 +11,9 @@
 #pragma once
 
 #include "engine/util/types.h"
-#include "model/objects/living_rules.h" // SetBombardment, GroupLeave
-#include "model/scenario/campaign.h"    // ApplyTransitionBleeding
+#include "model/objects/living_rules.h"   // SetBombardment, GroupLeave
+#include "model/objects/weapon_failure.h" // TestWeaponFailure
+#include "model/scenario/campaign.h"      // ApplyTransitionBleeding
 #include "tactical/turn_rules.h" // the tables, UpdateCommandAvailability, bleeding, load, shelling
 
 class Cell;
@@ -48,16 +49,6 @@ void ChargeTurnsToClock(i32 turns);
 // has them; without one the order is only paid for.
 extern void (*runExchangeScreen)(LivingObject* unit, LivingObject* partner, Cell* ground);
 extern void (*runLetterScreen)(Object* letter);
-
-// ---- the weapon failure of a shot
-// The jam test of a shot by the weapon in the shooter's hand: J = 2 x the break chance (plus 5
-// for an American soldier without a cleaning kit in single play when cleaningKitTerm is set).
-// When Random(200) < J the weapon fails: a second Random(200) < J breaks it, else it jams, and the
-// failure is posted to the shooter at once with the given cost. A jam carries the draw the
-// wasted rounds are taken by in its rounds byte: Random(100), drawn here when the clip holds a
-// round (0 otherwise). True when the weapon failed (the shot is not fired).
-bool TestWeaponFailure(LivingObject* shooter, ProjectileWeapon* weapon, u16 cost,
-                       bool cleaningKitTerm);
 
 // ---- bleeding between maps: the rule ApplyTransitionBleeding runs once installed
 void BleedBetweenMaps(LivingObject* unit);
