@@ -1,21 +1,30 @@
-// The markers' modal screens in the started game, headless: a mission act's movie plays to its
-// end and the act is recorded; an event still shows its text by the language rule and closes on
-// its button. Each runs in a child process of its own, as the game does it from its start.
+// The markers' modal screens and the command menu's icons in the started game, headless: a mission
+// act's movie plays to its end and the act is recorded; an event still shows its text by the
+// language rule and closes on its button. Each runs in a child process of its own, as the game does
+// it from its start.
+#include "engine/app/display_modes.h"
 #include "engine/app/main_system.h"
+#include "engine/display/gef.h"
+#include "engine/display/graph_primitive.h"
+#include "engine/display/sprite.h"
 #include "engine/display/gwindow.h"
 #include "engine/ui/event_handlers.h"
+#include "engine/app/options.h"
 #include "game/game_main.h"
 #include "model/scenario/campaign.h"
 #include "model/scenario/markers.h"
 #include "platform/win32.h"
+#include "tactical/command_menu.h"
 #include "tactical/markers.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +35,7 @@ void StartGame() {
         std::filesystem::create_symlink(entry.path(), entry.path().filename(), ignored);
     }
     setenv("ZAN_VIDEO", "headless", 1);
+    displayDepth = 0; // whatever the tests before made of it
     mainSystem.Init();
     mainSystem.active = 1;
     eventHandlers.Clear();
@@ -62,6 +72,59 @@ void ShowAnUnreadableStill() {
     const bool ok = (saveGame->events.eventFlags & EventFlag::kEventStillShown) != 0 &&
                     LogHas("mission.log", "Exiting event still.");
     std::exit(ok ? 0 : 1);
+}
+
+// The pixels of a 32 x 32 square of the 8-bit screen.
+std::vector<u8> Square(i32 x, i32 y) {
+    std::vector<u8> out;
+    for (i32 row = y; row < y + 32; ++row) {
+        for (i32 column = x; column < x + 32; ++column) {
+            out.push_back(screen8.pixels[row * screen8.width + column]);
+        }
+    }
+    return out;
+}
+
+// The menu draws each icon with its offered frame, or its greyed one (24 on) when not offered.
+void DrawMenuIcons() {
+    TempDir dir;
+    StartGame();
+    SetDisplayMode8();
+    mainSystem.mouseX = 100;
+    mainSystem.mouseY = 50;
+    OpenCommandMenu(nullptr);
+    CommandMenuTable[1].enabled = 1;
+    CommandMenuTable[12].enabled = 0;
+    screen8.Lock();
+    screen8.Clear();
+    DrawCommandMenu();
+    // Run: offered, and not under the highlight, which frames Walk.
+    const RectRegion* run = CommandMenuIconPanel(1);
+    const RectRegion* aimed = CommandMenuIconPanel(12);
+    const std::vector<u8> runDrawn = Square(run->left + 1, run->top + 2);
+    const std::vector<u8> aimedDrawn = Square(aimed->left + 1, aimed->top + 2);
+    Gef icons;
+    icons.Load(gamePath->Get("icons.gef", kPathStills).Text());
+    Sprite sprite(&icons, &screen8);
+    auto drawn = [&](u32 frame, const RectRegion* at) {
+        screen8.Clear();
+        sprite.SetX(at->left + 1);
+        sprite.SetY(at->top + 2);
+        sprite.SetFrame(frame);
+        sprite.Draw();
+        return Square(at->left + 1, at->top + 2);
+    };
+    const bool frames = icons.GetFrameCount() == 48;
+    const bool runOffered = runDrawn == drawn(1, run);
+    const bool aimedGreyed = aimedDrawn == drawn(36, aimed) && aimedDrawn != drawn(12, aimed);
+    std::fprintf(stderr, "frames %d offered %d greyed %d\n", frames, runOffered, aimedGreyed);
+    const bool ok = frames && runOffered && aimedGreyed;
+    screen8.Unlock();
+    std::exit(ok ? 0 : 1);
+}
+
+TEST(MarkerScreens, NotOfferedCommandsShowTheirGreyedIcons) {
+    EXPECT_EXIT(DrawMenuIcons(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MarkerScreens, TheActsMoviePlaysToItsEnd) {
