@@ -45,6 +45,31 @@ TEST_F(GroupMoveTest, TheGatheringChargesTheSlowestMansTurnsToTheClock) {
     EXPECT_EQ(seconds % 23, 0);
 }
 
+TEST_F(GroupMoveTest, FewerThan100MaximumPointsCountAs100InTurns) {
+    Soldier* a = AddSoldier(2, 2, true);
+    a->attributes.maxActionPoints = 50;
+    const i32 cost = scenario->tileMap->PathCostTo(a, At(9, 2), 0, true);
+    ASSERT_GE(cost, 100);
+    saveGame->clock = DDayTime{};
+    Order(a, 23, 9, 2);
+    ExecuteGroupMove();
+    EXPECT_EQ(CellOf(a), At(9, 2));
+    const i32 seconds = saveGame->clock.minutes * 60 + saveGame->clock.seconds;
+    EXPECT_EQ(seconds, cost / 100 * 23);
+}
+
+TEST_F(GroupMoveTest, AnEdgePointerLeavesByThatEdge) {
+    Soldier* a = AddSoldier(22, 6, true);
+    a->mapId = 14;
+    Order(a, 23, 23, 6);
+    mouseCursor->shape = PointerShape::kLeaveEast;
+    ExecuteGroupMove();
+    EXPECT_TRUE(Limbo.Contains(a));
+    EXPECT_EQ(a->GetTileX(), 0);
+    EXPECT_EQ(a->mapId, 15);
+    EXPECT_EQ(saveGame->mapGrid.MapX, 3);
+}
+
 TEST_F(GroupMoveTest, AGatheringAtAnUnreachableCellMovesNobody) {
     Soldier* a = AddSoldier(2, 2, true);
     for (i32 y = 0; y < 20; ++y) {
