@@ -3,6 +3,9 @@
 #include "orders_fixture.h"
 
 #include "model/objects/markers.h"
+#include "model/objects/traps.h"
+
+#include <algorithm>
 
 using namespace orderstest;
 
@@ -124,6 +127,36 @@ TEST_F(MovementTest, AWalkStopsWhereItSpotsAnEnemyAndARunGoesOn) {
     ExecuteRun();
     EXPECT_EQ(SentOf(CommandType::Run).size(), 6u);
     EXPECT_EQ(runner->GetCarryOverCommand(), nullptr);
+}
+
+TEST_F(MovementTest, EveryStopTestIsMadeEvenWhenAnEarlierOneStops) {
+    Soldier* german = AddSoldier(4, 9, false); // spotted from the first cell
+    auto* trap = Enter(new TrapMarker(1));
+    PutOn(trap, 3, 10);
+    Soldier* walker = AddSoldier(2, 10, true, 5000);
+    Order(walker, 0, 8, 10);
+    ExecuteWalk();
+    EXPECT_EQ(SentOf(CommandType::Walk).size(), 1u);
+    // the German's reaction roll, then the trap's, although the spotted German had stopped the
+    // walk already
+    EXPECT_EQ(std::count(Draws().asked.begin(), Draws().asked.end(), 100u), 2);
+    EXPECT_EQ(Draws().asked.back(), 100u);
+    scenario->germanObjectsList.Detach(german);
+
+    // the continuation rolls no trap
+    Soldier* later = AddSoldier(2, 12, true, 5000);
+    auto* trap2 = Enter(new TrapMarker(1));
+    PutOn(trap2, 3, 12);
+    Command* walk = new Command();
+    walk->type = 0;
+    walk->x = 8;
+    walk->y = 12;
+    currentPlayer = later;
+    later->SetCarryOverCommand(walk);
+    Draws() = Script{};
+    Sent().clear();
+    WalkMore();
+    EXPECT_EQ(std::count(Draws().asked.begin(), Draws().asked.end(), 100u), 0);
 }
 
 TEST_F(MovementTest, AShellingEventOnTheWayStartsTheShellingAndTheWalkGoesOn) {
