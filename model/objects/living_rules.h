@@ -1,4 +1,4 @@
-// What the living objects call of the soldier actions, the combat rules and the group moves.
+// What the living objects call of the combat rules, the shelling and the group moves.
 // Those rules sit above the map model, so they reach it through this table, which they fill at
 // start-up; until they do, every entry is a stand-in that changes nothing and fires no shot.
 // The combat entries are the combat rules themselves (declared below, defined with the rules);
@@ -13,9 +13,6 @@ class LivingObject;
 class Soldier;
 
 struct LivingRules {
-    // The soldier's per-frame update and his command handlers.
-    void (*soldierUpdate)(Soldier* soldier);
-    void (*soldierExecuteCommand)(Soldier* soldier, Command* command);
     // The chance that shooter hits targetId from his cell (aimed 0 a snap shot); -1 without
     // sight. coverOut receives the byte ResolveSmallArmsShot takes next.
     double (*chanceToHit)(u8 aimed, i16 targetId, LivingObject* shooter, u8* coverOut);

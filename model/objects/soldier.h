@@ -117,11 +117,90 @@ public:
     void SetOffTrap(Cell* cell);
     void CancelCharacterEvents();
 
-    // The bookkeeping of the orders living objects send each other (spotting, morale, pins,
-    // flight, surrender, treatment, waits, jams); what the command handlers build on.
-    void ApplyBasicCommand(Command* command);
+    bool HasKnife() const;
+
+    // ---- command handlers: each takes the command's nine parameter bytes ----
+    void CommandWalk(const u8* params);
+    void CommandRun(const u8* params);
+    void CommandCrawl(const u8* params);
+    void CommandDive(const u8* params);
+    void CommandHide(const u8* params);
+    void CommandHandToHand(const u8* params);
+    void CommandStand(const u8* params);
+    void CommandCrouch(const u8* params);
+    void CommandProne(const u8* params);
+    void CommandLookAround(const u8* params);
+    void CommandReadOrders(const u8* params);
+    void CommandExchange(const u8* params);
+    void CommandFire(const u8* params);
+    void CommandThrow(const u8* params);
+    void CommandRally(const u8* params);
+    void CommandFirstAid(const u8* params);
+    void CommandReadyWeapon(const u8* params);
+    void CommandLoadWeapon(const u8* params);
+    void CommandUnjam(const u8* params);
+    void CommandCutFree(const u8* params);
+    void CommandExitMap(const u8* params);
+    void CommandWait(const u8* params);
+    void CommandEffectAnimation(const u8* params);
+    void CommandTakeDamage(const u8* params);
+    void CommandSpot(const u8* params);
+    void CommandUnspot(const u8* params);
+    void CommandType31(const u8* params);
+    void CommandVehicleDestroyed(const u8* params);
+    void CommandFaceAttacker(const u8* params);
+    void CommandTakeCover(const u8* params);
+    void CommandShotIncap(const u8* params);
+    void CommandShotKilled(const u8* params);
+    void CommandWounded(const u8* params);
+    void CommandBlastIncap(const u8* params);
+    void CommandBlastKilled(const u8* params);
+    void CommandIncapacitated(const u8* params);
+    void CommandDiesOfWounds(const u8* params);
+    void CommandAttributeChange(const u8* params);
+    void CommandPinned(const u8* params);
+    void CommandEndTurn(const u8* params);
+    void CommandMorale(const u8* params);
+    void CommandStartThink(const u8* params);
+    void CommandWeaponJams(const u8* params);
+    void CommandWeaponBreaks(const u8* params);
+    void CommandFlee(const u8* params);
+    void CommandHold(const u8* params);
+    void CommandSurrender(const u8* params);
+    void CommandBeginTreatment(const u8* params);
+    void CommandEndTreatment(const u8* params = nullptr);
+
+    // ---- action states, one call per frame while the action plays ----
+    void StateStepMove();
+    void StateStepRun();
+    void StateStepSlide();
+    void StateEndAnim();
+    void StateEndAnimPlain();
+    void StateEndAnimStop();
+    void StateEndAnimRefreshStop();
+    void StateEndAnimRecheck();
+    void StateEndAnimTurnAround();
+    void StateEndAnimReverseFacing();
+    void StateAnimThen();
+    void StateLookSink();
+    void StateFireRaise();
+    void StateFireShot();
+    void StateReverseThenStop();
     // The wait state: counts waitDelay down, then idle.
     void StateWaitTicks();
+    void StateCoverRoll();
+    void StateFallThenLie();
+    void StateFallThenDie();
+    void StateKnockBackRoll();
+    void StateKnockDownRoll();
+    void StateKnockBackLie();
+    void StateKnockDownLie();
+    void StateKnockBackDie();
+    void StateKnockDownDie();
+    void StateProneHitRoll();
+    void StateRollBackThenLie();
+    void StateProneHitRollDie();
+    void StateRollBackThenDie();
 
     // Saved-record checks.
     static constexpr u8 kModelCount = 5;
