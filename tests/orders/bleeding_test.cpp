@@ -7,19 +7,6 @@ namespace {
 
 class BleedingTest : public OrdersTest {
 protected:
-    void SetUp() override {
-        OrdersTest::SetUp();
-        // The loss a TakeDamage makes, as the soldier's handler would.
-        onOrder = [](const SentOrder& o) {
-            if (o.type != static_cast<i32>(CommandType::TakeDamage)) {
-                return;
-            }
-            Object* target = currentScenario->GetObject(o.objectId);
-            auto* unit = static_cast<LivingObject*>(target);
-            unit->damage->health =
-                static_cast<u16>(unit->damage->health - (o.command.y | (o.command.facing << 8)));
-        };
-    }
     Soldier* Wounded(i32 lost, u8 mark, bool outOfAction = false) {
         Soldier* s = AddSoldier(3, 3, true);
         if (!s->damage) {
