@@ -143,9 +143,8 @@ void LeaveMap(i32 direction) {
         soldier->GetFullName(name, sizeof name);
         currentDiaryPage.AppendLine(0, name);
         if (medicalKit && soldier->IsDamaged()) {
-            // Aged wounds and the treatment over.
             soldier->AgeWounds();
-            soldier->status = static_cast<u8>(soldier->status & ~LivingStatus::kUnderFirstAid);
+            soldier->CommandEndTreatment();
         }
         soldier->attributes.actionPoints = soldier->attributes.maxActionPoints;
         soldier->status = static_cast<u8>(soldier->status & ~kClearedOnLeaving);

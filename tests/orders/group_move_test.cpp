@@ -104,6 +104,13 @@ TEST_F(GroupMoveTest, LeavingNorthTakesTheCompanyToLimboOnTheNextMap) {
     load->type = 19;
     b->SetCarryOverCommand(load);
     b->status |= LivingStatus::kHarness | LivingStatus::kUnderFirstAid;
+    // a medical kit in the company: the wounds of the damaged are aged on the way
+    GiveItem(b, 0);
+    if (!a->damage) {
+        a->damage = std::make_unique<Damage>();
+    }
+    a->damage->health = 900;
+    a->damage->woundMarks[3] = 1;
     currentPlayer = a;
     RunPendingGroupLeave(); // nothing waits
     GroupLeave(1);
@@ -120,6 +127,7 @@ TEST_F(GroupMoveTest, LeavingNorthTakesTheCompanyToLimboOnTheNextMap) {
         EXPECT_EQ(s->attributes.actionPoints, 1000);
         EXPECT_EQ(s->posture, 2);
     }
+    EXPECT_EQ(a->damage->woundMarks[3], 2);
     EXPECT_EQ(a->keepMoving, 0);
     EXPECT_EQ(a->GetCarryOverCommand(), nullptr);
     ASSERT_EQ(b->GetCarryOverCommand(), load); // loading goes on

@@ -155,8 +155,12 @@ protected:
     void TearDown() override {
         randomSource = nullptr;
         currentPlayer = nullptr;
-        for (Object* member : Limbo) {
-            delete member;
+        for (Object* member : SnapshotList(Limbo)) {
+            if (member->IsLivingObject()) {
+                DeleteWithContents(static_cast<LivingObject*>(member));
+            } else {
+                delete member;
+            }
         }
         Limbo.Forget();
         delete world; // with the Scenario
