@@ -17,7 +17,9 @@
 #include "model/scenario/scenario.h"
 #include "platform/dws.h"
 #include "tactical/info_bar.h"
+#include "tactical/mission_end.h"
 #include "tactical/net_messages.h"
+#include "tactical/turn_rules.h"
 #include "tactical/visibility.h"
 
 #include <cstdio>
@@ -90,6 +92,11 @@ i32 VoiceVolume() {
 } // namespace
 
 void RunTacticalMission() {
+    // Shelling called down on the map being left keeps falling on the next one.
+    if (!mapChangeUnderway) {
+        ResetBombardment();
+    }
+    mapChangeUnderway = 0;
     world = new World(static_cast<u8>(missionKind));
     world->Run();
     delete world;
@@ -610,6 +617,7 @@ void World::RunFrame() {
         }
     }
     AdvanceTurnOnUpdate();
+    RunPendingGroupLeave();
     lastFrameTime = GetTickCount();
     if (messageTimer > 0) {
         --messageTimer;
