@@ -137,4 +137,39 @@ TEST_F(TargetOrdersTest, ReadingOrdersCostsItsPointsAndAssignsTheOrdersActs) {
     }
 }
 
+TEST_F(TargetOrdersTest, AnExchangeIsWithAComradeOfTheNationOrASurrenderedManOrTheGround) {
+    static LivingObject* partner = nullptr;
+    static Cell* ground = nullptr;
+    static int opened = 0;
+    runExchangeScreen = [](LivingObject*, LivingObject* right, Cell* cell) {
+        partner = right;
+        ground = cell;
+        ++opened;
+    };
+    Soldier* unit = AddSoldier(5, 5, true, 2000);
+    Soldier* down = AddSoldier(6, 5, true);
+    down->Incapacitate();
+    Soldier* comrade = AddSoldier(6, 5, true);
+    Soldier* german = AddSoldier(7, 5, false);
+    Soldier* prisoner = AddSoldier(8, 5, false);
+    prisoner->status |= LivingStatus::kSurrendered;
+    struct Case {
+        i32 x;
+        LivingObject* expected;
+    };
+    for (const Case& c :
+         {Case{6, comrade}, Case{7, nullptr}, Case{8, prisoner}, Case{5, nullptr}}) {
+        SCOPED_TRACE(c.x);
+        partner = german; // anything but the answer
+        Order(unit, 11, c.x, 5);
+        ExecuteExchange();
+        EXPECT_EQ(partner, c.expected);
+        EXPECT_EQ(ground, At(5, 5));
+        EXPECT_EQ(SentTypes(), (std::vector<i32>{11}));
+        EXPECT_EQ(Sent()[0].command.apCost, 1000);
+    }
+    EXPECT_EQ(opened, 4);
+    runExchangeScreen = nullptr;
+}
+
 } // namespace
