@@ -43,6 +43,33 @@ TEST_F(AttacksTest, ASnapShotAtAnEmptyCellFiresItsBurstAndAlertsTheCell) {
     EXPECT_EQ(SentOf(CommandType::SnapShot)[0].command.rounds, 1);
 }
 
+TEST_F(AttacksTest, AResolvedShotPostsToItsTargetBeforeTheShootersFireCommand) {
+    Soldier* s = Shooter(14, 30);
+    Soldier* target = AddSoldier(8, 5, false);
+    Order(s, 13, 8, 5);
+    ExecuteSnapShot();
+    const std::vector<SentOrder> shots = SentOf(CommandType::SnapShot);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_GE(shots[0].command.rounds, 4);
+    EXPECT_LE(shots[0].command.rounds, 6);
+    size_t fire = 0;
+    for (size_t i = 0; i < Sent().size(); ++i) {
+        if (Sent()[i].type == static_cast<i32>(CommandType::SnapShot)) {
+            fire = i;
+        }
+    }
+    bool targetFirst = false;
+    for (size_t i = 0; i < Sent().size(); ++i) {
+        if (Sent()[i].objectId == target->GetId()) {
+            EXPECT_LT(i, fire);
+            targetFirst = true;
+        }
+    }
+    EXPECT_TRUE(targetFirst);
+    // a resolved snap shot gives control back at once
+    EXPECT_TRUE(PointerIsDefault());
+}
+
 TEST_F(AttacksTest, TheJamBoundAndWhatAFailurePosts) {
     struct Case {
         const char* name;
