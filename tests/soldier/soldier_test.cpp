@@ -387,6 +387,52 @@ TEST_F(SoldierActionsTest, SmokeAtTheMapEdgeStartsOnTheTargetCell) {
     EXPECT_EQ(scenario->smokeSet[1]->GetTileY(), 2);
 }
 
+TEST_F(SoldierActionsTest, ShotSoundsAndEffectByWeaponKind) {
+    struct Case {
+        i32 type;
+        int shotEffects;
+    } cases[] = {{0, 1}, {11, 1}, {7, 1}, {23, 1}, {27, 0}};
+    for (const Case& c : cases) {
+        host.sounds.clear();
+        host.shotEffects = 0;
+        Soldier* s = Add(5, 5, 0, &scenario->usObjectsList, 0);
+        GiveGun(s, c.type, 10);
+        Command fire = Make(CommandType::SnapShot, 2, 9, 5);
+        fire.rounds = 1;
+        Exec(s, fire);
+        RunToIdle(s);
+        int shots = 0;
+        for (const auto& snd : host.sounds) {
+            shots += snd.first == static_cast<i32>(HostSound::Shot) && snd.second == c.type;
+        }
+        EXPECT_EQ(shots, 1) << "type " << c.type;
+        EXPECT_EQ(host.shotEffects, c.shotEffects) << "type " << c.type;
+    }
+}
+
+// A medic shot down before his carried-over first aid is done: the nested post that ends the
+// patient's treatment does not disturb the hit he is handling.
+TEST_F(SoldierActionsTest, MedicShotDownEndsHisPatientsTreatment) {
+    Soldier* medic = Add(5, 5, 0, &scenario->usObjectsList, 2);
+    Soldier* patient = Add(6, 5, 0, &scenario->usObjectsList, 1);
+    patient->characterNumber = 12;
+    patient->damage = std::make_unique<Damage>();
+    patient->damage->woundMarks[1] = 1;
+    patient->status |= LivingStatus::kUnderFirstAid;
+    auto* carried = new Command(Make(CommandType::FirstAid));
+    carried->SetTargetId(12);
+    medic->SetCarryOverCommand(carried);
+    Command hit = Make(CommandType::ShotIncap, 2);
+    SendCommandForObject(&hit, medic);
+    EXPECT_TRUE(medic->IsOutOfAction());
+    EXPECT_EQ(medic->facing, 6);
+    EXPECT_EQ(medic->GetCarryOverCommand(), nullptr);
+    patient->Update(); // the queued end of the treatment
+    EXPECT_FALSE(patient->status & LivingStatus::kUnderFirstAid);
+    EXPECT_EQ(patient->damage->woundMarks[1], 1) << "untreated";
+    EXPECT_EQ(CountSent(CommandType::EndTreatment), 1);
+}
+
 // ---- hits and casualties ---------------------------------------------------------------------
 
 TEST_F(SoldierActionsTest, TakeDamageMarksTheWoundAndTheCampaignFlagAboveFifteen) {
