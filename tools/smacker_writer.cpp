@@ -34,6 +34,8 @@
 // pixels 2 and 3, then pixels 0 and 1, low byte leftmost), 2 unchanged blocks, 3 solid blocks.
 #include "tools/smacker_writer.h"
 
+#include "base/bytes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -418,16 +420,13 @@ std::vector<uint8_t> EncodeSmacker(const Clip& clip, BlockCounts* counts) {
                 frameTypes[f] |= 2;
                 largestSound = std::max(largestSound, bytes);
                 const uint32_t length = bytes + 4;
-                for (int i = 0; i < 4; ++i) {
-                    data.push_back(static_cast<uint8_t>(length >> (8 * i)));
-                }
+                AppendU32(data, length);
                 for (size_t i = begin; i < end; ++i) {
                     const uint16_t v = static_cast<uint16_t>(clip.samples[i]);
                     if (clip.eightBit) {
                         data.push_back(static_cast<uint8_t>((v >> 8) ^ 0x80));
                     } else {
-                        data.push_back(static_cast<uint8_t>(v));
-                        data.push_back(static_cast<uint8_t>(v >> 8));
+                        AppendU16(data, v);
                     }
                 }
             }
@@ -459,11 +458,7 @@ std::vector<uint8_t> EncodeSmacker(const Clip& clip, BlockCounts* counts) {
     }
 
     std::vector<uint8_t> out;
-    auto u32 = [&out](uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-        }
-    };
+    auto u32 = [&out](uint32_t value) { AppendU32(out, value); };
     for (char c : {'S', 'M', 'K', '2'}) {
         out.push_back(static_cast<uint8_t>(c));
     }

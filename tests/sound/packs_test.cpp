@@ -4,6 +4,8 @@
 #include "engine/display/gpk.h"
 #include "platform/dws.h"
 
+#include "base/bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +42,7 @@ dws_layer::WaveInfo Check(const std::string& entry) {
     // Loud enough to be heard: the peak reaches a sixteenth of full scale.
     int peak = 0;
     for (uint32_t i = 0; info.bits == 16 && i + 1 < info.dataBytes; i += 2) {
-        const int16_t v = static_cast<int16_t>(info.data[i] | info.data[i + 1] << 8);
+        const int16_t v = static_cast<int16_t>(LoadU16(&info.data[i]));
         peak = std::max(peak, std::abs(static_cast<int>(v)));
     }
     for (uint32_t i = 0; info.bits == 8 && i < info.dataBytes; ++i) {
