@@ -45,8 +45,8 @@ void ExecuteGroupMove();
 // Adds the time of that many turns (23 seconds each) to the campaign clock.
 void ChargeTurnsToClock(i32 turns);
 
-// The modal screens of the item exchange and of a letter, filled by the tactical screen when it
-// has them; without one the order is only paid for.
+// The modal screens of the item exchange and of a letter (RunExchange, RunLetterObject); a test
+// may put its own in their place.
 extern void (*runExchangeScreen)(LivingObject* unit, LivingObject* partner, Cell* ground);
 extern void (*runLetterScreen)(Object* letter);
 

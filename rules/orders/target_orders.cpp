@@ -12,15 +12,17 @@
 #include "rules/orders/orders.h"
 #include "rules/orders/orders_internal.h"
 #include "tactical/command_menu.h"
+#include "tactical/exchange.h"
 #include "tactical/info_bar.h"
+#include "tactical/letters.h"
 #include "tactical/world.h"
 
 #include <algorithm>
 
 using namespace orders;
 
-void (*runExchangeScreen)(LivingObject* unit, LivingObject* partner, Cell* ground) = nullptr;
-void (*runLetterScreen)(Object* letter) = nullptr;
+void (*runExchangeScreen)(LivingObject* unit, LivingObject* partner, Cell* ground) = RunExchange;
+void (*runLetterScreen)(Object* letter) = RunLetterObject;
 
 namespace {
 

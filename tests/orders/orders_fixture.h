@@ -20,6 +20,8 @@
 #include "net/relay/net_link.h"
 #include "rules/orders/orders.h"
 #include "tactical/command_menu.h"
+#include "tactical/exchange.h"
+#include "tactical/letters.h"
 #include "tactical/info_bar.h"
 #include "tactical/net_messages.h"
 #include "tactical/turn.h"
@@ -146,6 +148,8 @@ protected:
         ResetLivingRules();
         ResetBombardment();
         InstallOrderRules();
+        runExchangeScreen = [](LivingObject*, LivingObject*, Cell*) {};
+        runLetterScreen = [](Object*) {};
         InstallNetMessageHandlers();
         gameEvents.SetSendCallback(nullptr);
         gameEvents.SetApplyCallback(&RecordOrder);
@@ -173,6 +177,8 @@ protected:
         gameEventHandler = nullptr;
         ResetBombardment();
         transitionBleedingRule = nullptr;
+        runExchangeScreen = RunExchange;
+        runLetterScreen = RunLetterObject;
     }
 
     Cell* At(i32 x, i32 y) { return scenario->tileMap->GetCell(x, y); }

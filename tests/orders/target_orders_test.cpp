@@ -117,6 +117,9 @@ TEST_F(TargetOrdersTest, ARallyLiftsMoraleByHalfTheRalliersStrengthWhenTheRollIs
 }
 
 TEST_F(TargetOrdersTest, ReadingOrdersCostsItsPointsAndAssignsTheOrdersActs) {
+    static int shown = 0;
+    shown = 0;
+    runLetterScreen = [](Object* letter) { shown += letter && letter->IsLetter(); };
     Soldier* reader = AddSoldier(5, 5, true, 1000);
     Soldier* body = AddSoldier(6, 5, false);
     Order(reader, 10, 6, 5);
@@ -135,6 +138,7 @@ TEST_F(TargetOrdersTest, ReadingOrdersCostsItsPointsAndAssignsTheOrdersActs) {
         EXPECT_EQ(saveGame->events.orderAct, act);
         letter->MoveToContainer(nullptr);
     }
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(TargetOrdersTest, AnExchangeIsWithAComradeOfTheNationOrASurrenderedManOrTheGround) {
@@ -169,7 +173,6 @@ TEST_F(TargetOrdersTest, AnExchangeIsWithAComradeOfTheNationOrASurrenderedManOrT
         EXPECT_EQ(Sent()[0].command.apCost, 1000);
     }
     EXPECT_EQ(opened, 4);
-    runExchangeScreen = nullptr;
 }
 
 } // namespace
