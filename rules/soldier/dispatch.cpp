@@ -140,6 +140,16 @@ void SetMoraleIcon(i32 icon) {
     }
 }
 
+bool ShowsOwnWeaponIcon(const Soldier* soldier) {
+    if (soldier != currentPlayer) {
+        return false;
+    }
+    if (!TwoPlayer()) {
+        return soldier->IsPlayerControlled();
+    }
+    return soldier->attributes.nation == LocalSide();
+}
+
 bool TwoPlayer() {
     return Host().IsTwoPlayerGame();
 }

@@ -42,6 +42,9 @@ ProjectileWeapon* FirearmInHand(const Soldier* soldier);
 // running tactical screen.
 void SetWeaponStatusIcon(i32 icon);
 void SetMoraleIcon(i32 icon);
+// The weapon-status icon tells about the weapon of the local player's current unit: true when
+// the soldier is that unit (a shot or mishap of anyone else leaves the icon alone).
+bool ShowsOwnWeaponIcon(const Soldier* soldier);
 // True in a two-player game.
 bool TwoPlayer();
 // The side of the local player's record in a two-player game (0 American, 1 German).

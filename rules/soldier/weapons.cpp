@@ -17,14 +17,6 @@ using namespace soldieractions;
 
 namespace {
 
-// The status icon of a jam or a break: the shooter's own machine shows it for its own unit.
-bool ShowsMishapIcon(const Soldier* s) {
-    if (!TwoPlayer()) {
-        return s == currentPlayer;
-    }
-    return currentPlayer && currentPlayer->attributes.nation == LocalSide();
-}
-
 void LogRefused(const Soldier* s, const char* what) {
     char line[96];
     std::snprintf(line, sizeof line, "%s command of object %d refused: no weapon for it.", what,
@@ -51,12 +43,8 @@ void Soldier::CommandFire(const u8* params) {
     }
     SetAnimation(static_cast<i16>(32 + posture));
     actionState = &Soldier::StateFireRaise;
-    if (currentPlayer && gun->RoundsLoaded() < 1) {
-        if (this == currentPlayer && !TwoPlayer() && IsPlayerControlled()) {
-            SetWeaponStatusIcon(0);
-        } else if (currentPlayer->attributes.nation == LocalSide()) {
-            SetWeaponStatusIcon(0);
-        }
+    if (gun->RoundsLoaded() < 1 && ShowsOwnWeaponIcon(this)) {
+        SetWeaponStatusIcon(0);
     }
 }
 
@@ -151,7 +139,7 @@ void Soldier::CommandWeaponJams(const u8* params) {
         }
     }
     gun->Jam();
-    if (ShowsMishapIcon(this)) {
+    if (ShowsOwnWeaponIcon(this)) {
         SetWeaponStatusIcon(1);
     }
 }
@@ -163,7 +151,7 @@ void Soldier::CommandWeaponBreaks(const u8*) {
         return;
     }
     gun->Break();
-    if (ShowsMishapIcon(this)) {
+    if (ShowsOwnWeaponIcon(this)) {
         SetWeaponStatusIcon(2);
     }
 }

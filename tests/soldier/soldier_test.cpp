@@ -2,6 +2,7 @@
 // by frame, postures, weapons, explosions, casualties, morale, first aid and spotting.
 #include "model_living/living_fixture.h"
 #include "model/objects/smoke.h"
+#include "model/scenario/play_setup.h"
 #include "rules/soldier/soldier_actions.h"
 
 using namespace livingtest;
@@ -283,6 +284,30 @@ TEST_F(SoldierActionsTest, FireWithoutAClipDoesNothing) {
     s->SetWeaponInHand(nullptr);
     Exec(s, fire);
     EXPECT_EQ(s->actionState, nullptr);
+}
+
+TEST_F(SoldierActionsTest, WeaponIconFollowsOnlyTheLocalPlayersCurrentUnit) {
+    Soldier* own = Add(5, 5, 0, &scenario->usObjectsList, 2);
+    own->playerControlled = 1;
+    Soldier* german = Add(9, 5, 1, &scenario->germanObjectsList, 2);
+    struct Case {
+        Soldier* current;
+        Soldier* shooter;
+        bool twoPlayer;
+        bool shows;
+    } cases[] = {
+        {own, own, false, true},        {own, german, false, false}, // a reaction shot
+        {german, german, false, false}, {german, german, true, false},
+        {own, own, true, true},         {own, german, true, false},
+    };
+    netPlayers[0].side = 0;
+    localPlayer = 0;
+    for (const Case& c : cases) {
+        currentPlayer = c.current;
+        host.twoPlayer = c.twoPlayer;
+        EXPECT_EQ(soldieractions::ShowsOwnWeaponIcon(c.shooter), c.shows);
+    }
+    host.twoPlayer = false;
 }
 
 TEST_F(SoldierActionsTest, JamWastesPartOfTheBurstByThePostersDraw) {
