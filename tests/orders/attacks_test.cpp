@@ -111,6 +111,18 @@ TEST_F(AttacksTest, TheJamBoundAndWhatAFailurePosts) {
     }
 }
 
+TEST_F(AttacksTest, TheSoldierWastesTheShareOfTheBurstTheJamCarries) {
+    // a burst of up to 6 from 30 rounds, the draw 42: 42 x 6 / 100 = 2, and one more
+    Soldier* s = Shooter(14, 30);
+    auto* gun = static_cast<ProjectileWeapon*>(s->weaponInHand);
+    Order(s, 13, 9, 5);
+    Draws().values = {10, 150, 42};
+    ExecuteSnapShot();
+    EXPECT_TRUE(gun->IsJammed());
+    EXPECT_EQ(gun->RoundsLoaded(), 27);
+    EXPECT_EQ(s->attributes.actionPoints, 800);
+}
+
 TEST_F(AttacksTest, AnAimedShotAtNobodyIsASnapShotAndIsNeverJamTested) {
     Soldier* s = Shooter(14, 30);
     Order(s, 12, 9, 5);
