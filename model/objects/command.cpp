@@ -47,7 +47,7 @@ const char* const kCommandTypeNames[kCommandTypeCount] = {
     "BlastIncap",
     "BlastKilled",
     "Incapacitated",
-    "Captured",
+    "DiesOfWounds",
     "AttributeChange",
     "Pinned",
     "EndTurn",

@@ -61,7 +61,7 @@ enum class CommandType : i32 {
     BlastIncap,
     BlastKilled,
     Incapacitated,
-    Captured,
+    DiesOfWounds,
     AttributeChange,
     Pinned,
     EndTurn,

@@ -544,6 +544,40 @@ TEST_F(SoldierActionsTest, BlastThrowsBackIntoAPassableCellOnly) {
     }
 }
 
+TEST_F(SoldierActionsTest, AnAnimationTheClassLacksEndsTheActionAtOnce) {
+    Soldier* s = Add(5, 5, 0, &scenario->usObjectsList, 2);
+    GiveGun(s, 23, 50); // a machine gun: no firing standing
+    ASSERT_EQ(s->weaponClass, 4);
+    Command fire = Make(CommandType::SnapShot, 2, 9, 5);
+    fire.rounds = 5;
+    Exec(s, fire);
+    EXPECT_LE(RunToIdle(s, 10), 4);
+    EXPECT_EQ(s->actionState, nullptr);
+}
+
+TEST_F(SoldierActionsTest, DiesOfWoundsLeavesTheTurnOrderAndLiesOnTheGroundOnce) {
+    saveGame = new Campaign();
+    Soldier* s = Add(5, 5, 0, &scenario->usObjectsList, 2);
+    s->playerControlled = 1;
+    scenario->turnQueue.Insert(s);
+    Exec(s, Make(CommandType::Incapacitated));
+    EXPECT_TRUE(s->IsOutOfAction());
+    EXPECT_TRUE(scenario->livingObjectsList.Contains(s));
+    RunToIdle(s);
+    Exec(s, Make(CommandType::DiesOfWounds));
+    RunToIdle(s);
+    EXPECT_TRUE(s->status & LivingStatus::kDead);
+    EXPECT_FALSE(scenario->livingObjectsList.Contains(s));
+    EXPECT_EQ(scenario->turnQueue.Count(), 0u);
+    int onGround = 0;
+    for (Object* o : scenario->tmapObjectsList) {
+        onGround += o == s;
+    }
+    EXPECT_EQ(onGround, 1);
+    EXPECT_EQ(saveGame->events.playerCasualties, 1) << "dying of wounds is not counted again";
+    EXPECT_EQ(s->GetTileZ(), 0);
+}
+
 // ---- morale ---------------------------------------------------------------------------------
 
 TEST_F(SoldierActionsTest, MoraleIsKeptWithinZeroAndHundred) {
