@@ -110,6 +110,38 @@ TEST_F(MovementTest, TheChangeOfPostureCountsInTheBudgetOfTheStartOnly) {
     EXPECT_EQ(later->GetContainer(), At(2, 16));
 }
 
+TEST_F(MovementTest, TheCrawlGoesProneFirstAndItsContinuationKeepsTheCarriedTarget) {
+    // standing: prone costs 200 first, then the crawl steps within what is left
+    Soldier* unit = AddSoldier(2, 10, true, 1000, 2);
+    const std::vector<i32> costs = PathCosts(unit, 8, 10, 2);
+    ASSERT_GE(costs.size(), 2u);
+    unit->attributes.actionPoints = static_cast<i16>(200 + costs[0]);
+    Order(unit, 2, 8, 10);
+    ExecuteCrawl();
+    EXPECT_EQ(SentTypes(), (std::vector<i32>{8, 2}));
+    EXPECT_EQ(Sent()[0].command.apCost, 200);
+    ASSERT_NE(unit->GetCarryOverCommand(), nullptr);
+    EXPECT_EQ(unit->GetCarryOverCommand()->type, 2);
+
+    // the continuation: the prone change is not in the budget, the target stays the carried one
+    Soldier* later = AddSoldier(2, 14, true, 1000, 2);
+    later->attributes.actionPoints = static_cast<i16>(costs[1]);
+    Command* crawl = new Command();
+    crawl->type = 2;
+    crawl->x = 8;
+    crawl->y = 14;
+    currentPlayer = later;
+    later->SetCarryOverCommand(crawl);
+    Sent().clear();
+    world->SetActionIcon(2);
+    CrawlMore();
+    EXPECT_EQ(SentTypes(), (std::vector<i32>{8, 2, 2}));
+    ASSERT_NE(later->GetCarryOverCommand(), nullptr);
+    EXPECT_EQ(later->GetCarryOverCommand()->x, 8);
+    EXPECT_EQ(later->GetCarryOverCommand()->y, 14);
+    EXPECT_EQ(world->actionIcon, -1);
+}
+
 TEST_F(MovementTest, AWalkStopsWhereItSpotsAnEnemyAndARunGoesOn) {
     AddSoldier(4, 9, false); // unarmed: nobody answers with a shot
     Soldier* walker = AddSoldier(2, 10, true, 5000);
