@@ -27,6 +27,105 @@ i32 Sign(i32 v) {
     return (v > 0) - (v < 0);
 }
 
+// What the walk of a line of sight reads, looked up once per line: every cell of the map has the
+// map as its container, so its attributes are the map's record of its tile type, and it is
+// indoors where the roof layer is non-zero at its own position.
+struct SightWalk {
+    const TileMap* map = nullptr;
+    const TileAttributes* table = nullptr;
+    u16 typeCount = 0;
+    u16* const* roofs = nullptr;
+    i32 roofColumns = 0;
+    i32 roofRows = 0;
+    u8 raised = 0;
+    u8 tallCover = 0;
+
+    u8 SightFlagsOf(const Cell* c) const {
+        return table && c->tileType < typeCount ? table[c->tileType].sightFlags : 0;
+    }
+    bool cellsPlaced = false;
+
+    // The cell at (x, y) of the walk.
+    bool Indoors(const Cell* c, i32 x, i32 y) const {
+        const i32 cx = cellsPlaced ? x : c->tileX;
+        const i32 cy = cellsPlaced ? y : c->tileY;
+        return roofs && cx >= 0 && cy >= 0 && cx < roofColumns && cy < roofRows &&
+               roofs[cy][cx] != 0;
+    }
+};
+
+// The walk from the target (x, y) toward the viewer at (x + dx, y + dy) along the major axis;
+// answers the flags of the line before the end rules.
+template <bool YMajor> u8 WalkSightLine(const SightWalk& w, i32 x, i32 y, i32 dx, i32 dy) {
+    const i32 majorStep = YMajor ? Sign(dy) : Sign(dx);
+    const i32 minorStep = YMajor ? Sign(dx) : Sign(dy);
+    const i32 majorLength = YMajor ? std::abs(dy) : std::abs(dx);
+    const i32 minorRise = 2 * (YMajor ? std::abs(dx) : std::abs(dy));
+    const i32 majorFall = 2 * majorLength;
+    i32& major = YMajor ? y : x;
+    i32& minor = YMajor ? x : y;
+    const i32 viewerMajor = major + (YMajor ? dy : dx);
+    i32 error = 0;
+    auto step = [&] {
+        major += majorStep;
+        error += minorRise;
+        if (error > majorLength) {
+            minor += minorStep;
+            error -= majorFall;
+        }
+    };
+
+    step();
+    if (major == viewerMajor) {
+        return 0;
+    }
+    Cell* current = w.map->GetCell(x, y);
+    if (!current) {
+        LogError("  LoS : current = NULL");
+        return 0;
+    }
+    const u8 f = w.SightFlagsOf(current);
+    u8 flags = f & 8;
+    if ((f & 4) == w.raised) {
+        flags |= f & 3;
+        if (current->HasSmoke()) {
+            flags |= 3;
+        }
+    }
+    bool previousIndoors = w.Indoors(current, x, y);
+    i32 changes = previousIndoors ? -1 : 0;
+    while (major != viewerMajor) {
+        current = w.map->GetCell(x, y);
+        if (!current) {
+            LogError("  LoS : current = NULL");
+            break;
+        }
+        const u16 type = current->tileType;
+        if (type >= w.typeCount) {
+            LogError("  LoS : current->type > nrTiles");
+            break;
+        }
+        const u8 cf = w.table ? w.table[type].sightFlags : 0;
+        flags |= (cf & 4) | (w.tallCover & ~cf);
+        // Smoke only matters while the cover is not yet full.
+        if ((cf & 4) == w.raised && (flags & 3) != 3 &&
+            ((cf & 3) == 3 || (!current->contents.IsEmpty() && current->HasSmoke()))) {
+            flags |= 3;
+        }
+        const bool inside = w.Indoors(current, x, y);
+        if (inside != previousIndoors) {
+            ++changes;
+            previousIndoors = inside;
+            if (changes > 1) {
+                flags |= 4;
+                break;
+            }
+        }
+        step();
+    }
+    return flags;
+}
+
 } // namespace
 
 Cell::Cell() {
@@ -153,84 +252,25 @@ SightLine Cell::LoS(Cell* target) {
     const u8 targetFlags = target->Attributes().sightFlags;
     const u8 raised = targetFlags & 4;
 
+    SightWalk walk;
+    walk.map = map;
+    walk.table = map->attributes;
+    walk.typeCount = static_cast<u16>(map->tileTypeCount);
+    if (const TileRenderer* tiles = map->Renderer()) {
+        walk.roofs = tiles->layers[1];
+        walk.roofColumns = tiles->columns;
+        walk.roofRows = tiles->rows;
+    }
+    walk.raised = raised;
+    walk.tallCover = targetFlags & 16;
+    walk.cellsPlaced = map->CellsPlaced();
     const i32 dx = tileX - target->tileX;
     const i32 dy = tileY - target->tileY;
-    const i32 sx = Sign(dx);
-    const i32 sy = Sign(dy);
-    const i32 ax = std::abs(dx);
-    const i32 ay = std::abs(dy);
-    const bool yMajor = ay > ax;
-    i32 x = target->tileX;
-    i32 y = target->tileY;
-    i32 error = 0;
-    auto step = [&] {
-        if (yMajor) {
-            y += sy;
-            error += 2 * ax;
-            if (error > ay) {
-                x += sx;
-                error -= 2 * ay;
-            }
-        } else {
-            x += sx;
-            error += 2 * ay;
-            if (error > ax) {
-                y += sy;
-                error -= 2 * ax;
-            }
-        }
-    };
-    const i32 viewerMajor = yMajor ? tileY : tileX;
-    auto major = [&] { return yMajor ? y : x; };
-
-    u8 flags = 0;
-    step();
-    if (major() != viewerMajor) {
-        Cell* current = map->GetCell(x, y);
-        if (!current) {
-            LogError("  LoS : current = NULL");
-            result.flags = flags;
-            return result;
-        }
-        const u8 f = current->Attributes().sightFlags;
-        flags = f & 8;
-        if ((f & 4) == raised) {
-            flags |= f & 3;
-            if (current->HasSmoke()) {
-                flags |= 3;
-            }
-        }
-        bool previousIndoors = current->IsIndoors();
-        i32 changes = previousIndoors ? -1 : 0;
-        while (major() != viewerMajor) {
-            current = map->GetCell(x, y);
-            if (!current) {
-                LogError("  LoS : current = NULL");
-                break;
-            }
-            if (current->tileType >= static_cast<u16>(map->tileTypeCount)) {
-                LogError("  LoS : current->type > nrTiles");
-                break;
-            }
-            const u8 cf = current->Attributes().sightFlags;
-            flags |= cf & 4;
-            if ((cf & 4) == raised && ((cf & 3) == 3 || current->HasSmoke())) {
-                flags |= 3;
-            }
-            if ((targetFlags & 16) && !(cf & 16)) {
-                flags |= 16;
-            }
-            const bool indoors = current->IsIndoors();
-            if (indoors != previousIndoors) {
-                ++changes;
-                previousIndoors = indoors;
-                if (changes > 1) {
-                    flags |= 4;
-                    break;
-                }
-            }
-            step();
-        }
+    u8 flags;
+    if (std::abs(dy) > std::abs(dx)) {
+        flags = WalkSightLine<true>(walk, target->tileX, target->tileY, dx, dy);
+    } else {
+        flags = WalkSightLine<false>(walk, target->tileX, target->tileY, dx, dy);
     }
     if ((Attributes().sightFlags & 4) && (targetFlags & 4)) {
         flags &= static_cast<u8>(~4);

@@ -102,6 +102,7 @@ bool TileMap::InitCells(u16* const* groundLayer) {
             cell.tileType = type < static_cast<u16>(tileTypeCount) ? type : 0;
         }
     }
+    cellsPlaced = width <= 128 && height <= 128;
     return true;
 }
 

@@ -115,6 +115,10 @@ public:
     void SetRenderer(TileRenderer* tiles) { renderer = tiles; }
     TileRenderer* Renderer() const;
 
+    // Every cell stands at its own grid position (InitCells has run on a map whose positions fit
+    // the cells' coordinates), so a walk over the grid may use its own x and y.
+    bool CellsPlaced() const { return cellsPlaced; }
+
     uintptr_t ClosedMark() const { return reinterpret_cast<uintptr_t>(&closedMark); }
     uintptr_t UnvisitedMark() const { return reinterpret_cast<uintptr_t>(&unvisitedMark); }
 
@@ -167,6 +171,7 @@ private:
     std::vector<OpenEntry> open;
     u32 openSequence = 0;
     TileRenderer* renderer = nullptr;
+    bool cellsPlaced = false;
     u32 closedMark = 0; // only their (even) addresses count
     u32 unvisitedMark = 0;
 };
