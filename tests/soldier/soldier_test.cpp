@@ -181,6 +181,33 @@ TEST_F(SoldierActionsTest, LastQueuedStepEndsTheTurnOnlyWhenKeepMoving) {
     }
 }
 
+TEST_F(SoldierActionsTest, AWalkStepStartsItsTwoCyclesAfreshWhateverTheToggleHeld) {
+    Soldier* s = Add(5, 5, 0, &scenario->usObjectsList, 2);
+    halfStepToggle = 1; // left over from a step cut short elsewhere
+    Exec(s, Make(CommandType::Walk, 4));
+    RunToIdle(s);
+    EXPECT_EQ(Footsteps(), 4);
+    EXPECT_EQ(s->GetContainer(), At(5, 6));
+    EXPECT_EQ(halfStepToggle, 0);
+}
+
+TEST_F(SoldierActionsTest, APeersShotCentresTheViewNearItsTarget) {
+    Soldier* s = Add(5, 5, 1, &scenario->germanObjectsList, 2);
+    GiveGun(s, 0, 10);
+    host.twoPlayer = true;
+    host.localTurn = false;
+    Command fire = Make(CommandType::SnapShot, 2, 20, 15);
+    fire.rounds = 1;
+    Exec(s, fire);
+    ASSERT_EQ(host.scrolls.size(), 1u);
+    EXPECT_EQ(host.scrolls[0], std::make_pair(10, 9));
+    host.localTurn = true;
+    RunToIdle(s);
+    Exec(s, fire);
+    EXPECT_EQ(host.scrolls.size(), 1u);
+    host.twoPlayer = false;
+}
+
 TEST_F(SoldierActionsTest, DiveLandsProneInTheNeighbouringCell) {
     Soldier* s = Add(5, 5, 0, &scenario->usObjectsList, 2);
     Exec(s, Make(CommandType::Dive, 3));
@@ -483,6 +510,13 @@ TEST_F(SoldierActionsTest, TakeDamageMarksTheWoundAndTheCampaignFlagAboveFifteen
     }
     EXPECT_EQ(s->damage->woundMarks[3], 1);
     EXPECT_EQ(s->damage->woundMarks[4], 0) << "negative damage is refused";
+    // Health is signed and stops at the 16-bit floor.
+    s->damage->health = static_cast<u16>(-30000);
+    Command hit = Make(CommandType::TakeDamage);
+    hit.y = 0x10; // 10000
+    hit.facing = 0x27;
+    Exec(s, hit);
+    EXPECT_EQ(static_cast<i16>(s->damage->health), -32768);
 }
 
 TEST_F(SoldierActionsTest, StandingSoldierShotOutOfActionFallsFacesAwayAndEndsHisTurn) {
