@@ -1,7 +1,5 @@
 #include "model/scenario/ai.h"
 
-#include "model/scenario/scenario_host.h"
-
 AI::AI() = default;
 AI::~AI() = default;
 
@@ -14,23 +12,6 @@ void AI::SetPoint(i32 x, i32 y, u8 weight) {
 void AI::ResetTurnFlags() {
     lookedAround = 0;
     turnFlag = 0;
-}
-
-// Until the computer opponent plays, every routine hands the turn on at once.
-void AI::ThinkInfantry() {
-    Host().EndCurrentTurn();
-}
-void AI::ThinkFlee() {
-    Host().EndCurrentTurn();
-}
-void AI::ThinkHold() {
-    Host().EndCurrentTurn();
-}
-void AI::ThinkTank() {
-    Host().EndCurrentTurn();
-}
-void AI::ThinkGraze() {
-    Host().EndCurrentTurn();
 }
 
 namespace {
