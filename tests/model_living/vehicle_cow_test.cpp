@@ -369,7 +369,8 @@ TEST_F(VehicleTest, IdleStepRunsQueuedOrdersThenTheThinkRoutineOnItsOwnTurn) {
     v->Update(); // idle and not the current player: done for this frame
     EXPECT_EQ(scenario->finishedObjects.Count(), 1u);
     currentPlayer = v;
-    v->Update(); // its own turn: the think routine acts (the stand-in ends the turn)
+    v->attributes.actionPoints = 500; // under 600 points the tank's routine ends its turn
+    v->Update();                      // its own turn: the think routine acts
     EXPECT_EQ(host.busy, 1);
     EXPECT_EQ(host.turnsEnded, 1);
     EXPECT_EQ(scenario->finishedObjects.Count(), 1u);
