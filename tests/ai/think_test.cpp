@@ -285,3 +285,28 @@ TEST_F(AiTest, CowGrazesLooksOrWanders) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(turnEnded, 1);
 }
+
+TEST_F(AiTest, HoldingSoldierSnapsWhenTheDrawFallsUnderItsChance) {
+    Soldier* us = American(5, 5);
+    GiveGun(us, 5, 5);
+    us->thinkRoutine = &AI::ThinkHold;
+    Soldier* g = German(7, 5);
+    Spots(us, g);
+    currentPlayer = us;
+    const double snap = scenario->usAI->BestTargetChance(us, nullptr, nullptr) * 0.32;
+    ASSERT_GT(snap, 21.0);
+    ApplyOrders() = false;
+    // Random(50) + 20 at or above the snap chance: no shot, the unit looks for a cell.
+    Script({49});
+    ThinkOnce(us);
+    EXPECT_TRUE(SentOf(CommandType::SnapShot).empty());
+    EXPECT_EQ(Draws().asked[0], 50u);
+    // Under it: the jam test, then the snap shot at the German's cell.
+    Script({0, 199});
+    ThinkOnce(us);
+    EXPECT_EQ((std::vector<u32>{Draws().asked[0], Draws().asked[1]}), (std::vector<u32>{50, 200}));
+    const std::vector<SentOrder> shots = SentOf(CommandType::SnapShot);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].command.x, 7);
+    EXPECT_EQ(shots[0].command.apCost, 200);
+}
