@@ -110,9 +110,13 @@ int Leave(Control*, u32, i32, u32) {
     return 0;
 }
 
-int Hover(Control*, u32, i32, u32 data) {
+int Hover(Control* control, u32, i32, u32) {
     if (encyclopedia) {
-        encyclopedia->hovered = static_cast<u8>(data);
+        for (i32 i = 0; i < 5; ++i) {
+            if (control == encyclopedia->hotSpots[i]) {
+                encyclopedia->hovered = static_cast<u8>(i + 1);
+            }
+        }
     }
     return 0;
 }
@@ -188,7 +192,7 @@ void EncyclopediaZan::Build() {
         hotSpots[i]->SetSurface(target);
         hotSpots[i]->SetRect(kSpots[i].rect);
         hotSpots[i]->SetHandler(WM_LBUTTONUP, kReleaseHandlers[i]);
-        hotSpots[i]->SetHandler(WM_MOUSEMOVE, Hover, static_cast<u32>(i + 1));
+        hotSpots[i]->SetHandler(WM_MOUSEMOVE, Hover);
         form->AddControl(hotSpots[i]);
     }
     buttons = new GSpriteComponents();

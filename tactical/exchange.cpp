@@ -145,9 +145,13 @@ int BookMove(Control*, u32, i32, u32) {
     return 0;
 }
 
-int ArrowUp(Control*, u32, i32, u32 data) {
+int ArrowUp(Control* control, u32, i32, u32) {
     if (exchangeScreen) {
-        exchangeScreen->MoveSelected(static_cast<i32>(data));
+        for (i32 party = 0; party < 3; ++party) {
+            if (control == &exchangeScreen->arrows[party]) {
+                exchangeScreen->MoveSelected(party);
+            }
+        }
     }
     return 0;
 }
@@ -309,7 +313,7 @@ void Exchange::Build() {
     for (i32 party = 0; party < 3; ++party) {
         arrows[party].SetSurface(target);
         arrows[party].SetRect(kArrowRects[party]);
-        arrows[party].SetHandler(WM_LBUTTONUP, ArrowUp, static_cast<u32>(party));
+        arrows[party].SetHandler(WM_LBUTTONUP, ArrowUp);
         arrows[party].Enable();
         form->AddControl(&arrows[party]);
     }

@@ -288,11 +288,11 @@ int CombatInfoBar::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CombatInfoBar::PlaceSpot(i32 index, const RECT& rect, u32 msg,
-                              int (*handler)(Control*, u32, i32, u32), u32 data) {
+                              int (*handler)(Control*, u32, i32, u32)) {
     RectRegion& spot = hotSpots[index];
     spot.SetSurface(surface);
     spot.SetRect(rect);
-    spot.SetHandler(msg, handler, data);
+    spot.SetHandler(msg, handler);
     spot.Enable();
     AddControl(&spot);
 }
@@ -811,9 +811,13 @@ int InfoBarHoverNone(Control*, u32, i32, u32) {
     return 0;
 }
 
-int InfoBarSquadSlotHover(Control*, u32, i32, u32 data) {
+int InfoBarSquadSlotHover(Control* control, u32, i32, u32) {
     if (infoBar) {
-        infoBar->hoveredSquadSlot = static_cast<i32>(data) - 1;
+        for (i32 spot = 1; spot <= kSquadSlots; ++spot) {
+            if (control == &infoBar->hotSpots[spot]) {
+                infoBar->hoveredSquadSlot = spot - 1;
+            }
+        }
     }
     return 0;
 }

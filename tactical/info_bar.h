@@ -80,8 +80,7 @@ public:
     // caption (the surface must be locked).
     void LoadPortrait(i32 characterNumber, i32 x, i32 y);
     // Places a hot spot of the current view as a child of the bar.
-    void PlaceSpot(i32 index, const RECT& rect, u32 msg, int (*handler)(Control*, u32, i32, u32),
-                   u32 data = 0);
+    void PlaceSpot(i32 index, const RECT& rect, u32 msg, int (*handler)(Control*, u32, i32, u32));
 
     LivingObject* shown = nullptr;
     GSpriteComponents* sprites = nullptr;

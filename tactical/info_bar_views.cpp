@@ -361,8 +361,7 @@ void InfoBarFrameSquad(CombatInfoBar* bar) {
     bar->drawViewText = InfoBarDrawSquad;
     bar->PlaceSpot(0, kBackSpot, WM_LBUTTONUP, InfoBarBackToMain);
     for (i32 k = 0; k < kSquadSlots; ++k) {
-        bar->PlaceSpot(k + 1, SquadSlotRect(k), WM_MOUSEMOVE, InfoBarSquadSlotHover,
-                       static_cast<u32>(k + 1));
+        bar->PlaceSpot(k + 1, SquadSlotRect(k), WM_MOUSEMOVE, InfoBarSquadSlotHover);
     }
 }
 

@@ -361,7 +361,7 @@ TEST_F(InfoBarTest, SquadTakesTheFirstEighteenOfTheSide) {
     for (i32 k = 0; k < 18; ++k) {
         EXPECT_EQ(infoBar->squad[k], men[static_cast<size_t>(k)]) << k;
     }
-    InfoBarSquadSlotHover(nullptr, 0, 0, 6);
+    InfoBarSquadSlotHover(&infoBar->hotSpots[6], 0, 0, 0);
     EXPECT_EQ(infoBar->hoveredSquadSlot, 5);
     InfoBarHoverNone(nullptr, 0, 0, 0);
     EXPECT_EQ(infoBar->hoveredSquadSlot, -1);
