@@ -346,7 +346,7 @@ int MenuRest(Control*, u32, i32, u32) {
     SelectCommand(17);
     SetPanelHandler(WM_RBUTTONUP, &World::OnRButtonUpThunk);
     if (saveGame && HoursSinceMissionStart(saveGame->clock) > 60) {
-        RunEndPrimary();
+        RunEndPrimary(true);
         if (world) {
             world->quit = 1;
         }

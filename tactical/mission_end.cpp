@@ -211,7 +211,7 @@ bool CheckMissionEnd() {
         }
         DDayTimeAddHours(campaign->clock, 2);
         if (HoursSinceMissionStart(campaign->clock) > 60) {
-            RunEndPrimary();
+            RunEndPrimary(true);
             EndWith({RunAwardScreen, RunScoreScreen});
             return true;
         }

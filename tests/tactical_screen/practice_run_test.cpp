@@ -148,10 +148,11 @@ TEST(PracticeRun, ReturnStartsThePracticeMissionAndItsScreenDraws) {
 
     const rungame::Bmp start = run.ReadBmp("start.bmp");
     ASSERT_TRUE(start.ok);
-    // The bar's plate under the map, the practice map's mini-map over it.
+    // The bar's plate under the map, the practice map's mini-map over it; the main view draws
+    // the portrait, the gauges, the weapon and the exposure picture over about a third of it.
     const Picture plate = Decode("infobar.gpk", 0);
     ASSERT_EQ(plate.width, 640);
-    EXPECT_GT(Matching(start, plate, act, 0, 352), 0.85);
+    EXPECT_GT(Matching(start, plate, act, 0, 352), 0.6);
     const Picture mini = Decode("train00.gpk", 0);
     ASSERT_EQ(mini.width, 100);
     EXPECT_GT(Matching(start, mini, act, 513, 359), 0.85);

@@ -4,6 +4,7 @@
 #include "turns_fixture.h"
 
 #include "engine/ui/event_handlers.h"
+#include "tactical/end_primary.h"
 
 #include <array>
 #include <filesystem>
@@ -237,7 +238,14 @@ TEST_F(MenuTest, RestFeedsTheCompanyAndTheOnesWithRationsShare) {
 TEST_F(MenuTest, RestingPastSixtyHoursEndsTheOperation) {
     saveGame->missionNumber = Campaign::kNoOperation;
     saveGame->clock = DDayTime{0, 30, 11, 2}; // 59 hours 30 minutes
+    // The time-up message closes at its first pass, as OK would.
+    messageScreenPass = [] {
+        if (endPrimaryScreen) {
+            endPrimaryScreen->done = 1;
+        }
+    };
     MenuRest();
+    messageScreenPass = nullptr;
     EXPECT_EQ(world->quit, 1);
     EXPECT_EQ(Stack(), (std::vector<ScreenRunner>{RunAwardScreen, RunScoreScreen}));
 }

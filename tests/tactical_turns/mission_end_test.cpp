@@ -4,6 +4,7 @@
 #include "turns_fixture.h"
 
 #include "model/scenario/markers.h"
+#include "tactical/end_primary.h"
 #include "tactical/markers.h"
 
 #include <filesystem>
@@ -113,7 +114,14 @@ protected:
 
 TEST_F(LeavingTest, SixtyOneHoursAfterTheStartTimeIsUp) {
     LeaveNorthAfter(59, 0);
+    // The time-up message closes at its first pass, as OK would.
+    messageScreenPass = [] {
+        if (endPrimaryScreen) {
+            endPrimaryScreen->done = 1;
+        }
+    };
     EXPECT_TRUE(CheckMissionEnd());
+    messageScreenPass = nullptr;
     EXPECT_EQ(Stack(), (std::vector<ScreenRunner>{RunAwardScreen, RunScoreScreen}));
     EXPECT_EQ(saveGame->mapGrid.MapY, 3);
 }

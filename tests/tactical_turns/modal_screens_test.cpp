@@ -15,6 +15,7 @@
 #include "model/scenario/markers.h"
 #include "platform/win32.h"
 #include "tactical/command_menu.h"
+#include "tactical/end_primary.h"
 #include "tactical/markers.h"
 #include "test_helpers.h"
 
@@ -53,7 +54,14 @@ void PlayActOneMovie() {
     TempDir dir;
     StartGame();
     MissionMarker marker(1);
+    // The end-of-primary message that follows the act closes at its first pass, as OK would.
+    messageScreenPass = [] {
+        if (endPrimaryScreen) {
+            endPrimaryScreen->done = 1;
+        }
+    };
     ActivateMissionMarker(&marker);
+    messageScreenPass = nullptr;
     const bool ok = saveGame->events.movieAct == 1 &&
                     LogHas("mission.log", "Played mission video.") &&
                     LogHas("mission.log", "Left ConvertNeutrals.") &&
