@@ -1,8 +1,8 @@
 // The two sound packs, synthesised: "snd\footstep.gpk" (walk set 0-9, run set 10-19, one pair of
 // left and right steps per ground kind) and "snd\arms.gpk" (0-29 the shot of each firearm type,
-// 30-37 the blasts of the explosives, 38 the smoke grenade's hiss, 39 the tank gun, 40-43 blows
-// and ricochets). Every entry is a RIFF WAVE, 16-bit mono at 22050 Hz; the noise comes from a
-// fixed-seed generator, so the packs are the same on every run.
+// 30-37 the blasts of the explosives, 38 the smoke grenade's hiss, 39 the tank gun, 40-43 two
+// ricochet whines, a distant echo and a falling casing). Every entry is a RIFF WAVE, 16-bit mono at
+// 22050 Hz; the noise comes from a fixed-seed generator, so the packs are the same on every run.
 #include "tools/databuild.h"
 #include "base/bytes.h"
 
@@ -180,15 +180,21 @@ std::vector<uint8_t> TankGun() {
     return Wave(s);
 }
 
-// 40 and 41 blows (a punch, a rifle butt), 42 and 43 ricochets.
-std::vector<uint8_t> StrikeOrRicochet(int n) {
-    std::vector<double> s = Silence(0.5);
+// 40 and 41 ricochet whines (a falling chirp off stone, a longer one off steel), 42 a shot's
+// distant echo, 43 a spent casing falling and bouncing.
+std::vector<uint8_t> RicochetEchoOrCasing(int n) {
+    std::vector<double> s = Silence(0.6);
     if (n < 2) {
-        AddTone(s, 0, 0.15, 0.8, 30, 110 - 20 * n, 70);
-        AddNoise(s, 0, 0.08, 0.5, 60, 0.15, 4000 + static_cast<uint32_t>(n));
+        AddNoise(s, 0, 0.02, 0.6, 150, 0.9, 4000 + static_cast<uint32_t>(n));
+        AddTone(s, 0.01, 0.35 + 0.15 * n, 0.4, 5, 3200 - 500 * n, 900 + 200 * n);
+    } else if (n == 2) {
+        for (int k = 0; k < 3; ++k) {
+            AddNoise(s, 0.05 + 0.12 * k, 0.25, 0.9 / (k + 1), 12, 0.08, 4010 + k);
+        }
     } else {
-        AddNoise(s, 0, 0.03, 0.6, 100, 0.9, 4000 + static_cast<uint32_t>(n));
-        AddTone(s, 0.01, 0.45, 0.35, 6, 2600 + 400 * (n - 2), 1200);
+        for (int k = 0; k < 4; ++k) {
+            AddTone(s, 0.04 + 0.09 * k - 0.01 * k * k, 0.05, 0.3 / (k + 1), 60, 5200, 4800);
+        }
     }
     return Wave(s);
 }
@@ -215,7 +221,7 @@ void BuildSoundPacks(const databuild::Context& context) {
     arms.push_back(SmokeHiss());
     arms.push_back(TankGun());
     for (int n = 0; n < 4; ++n) {
-        arms.push_back(StrikeOrRicochet(n));
+        arms.push_back(RicochetEchoOrCasing(n));
     }
     databuild::WritePack(context.Out("snd\\arms.gpk"), arms);
 }

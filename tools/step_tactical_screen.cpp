@@ -96,22 +96,29 @@ Canvas8 SelectionRing() {
 
 // ---- anim\fx.gpk
 
+// The blasts run from a white flash through the fireball to drifting smoke (12 frames); entry 1
+// is a puff of dust (8 frames).
 std::vector<Canvas8> Blast(int kind) {
     std::vector<Canvas8> frames;
-    for (int f = 0; f < 8; ++f) {
+    const bool dust = kind == 1;
+    const int count = dust ? 8 : 12;
+    for (int f = 0; f < count; ++f) {
         Canvas8 c(kBlast, kBlast, pal::kTransparent);
-        const int r = 8 + f * 5;
-        const bool dust = kind == 1 || kind == 2;
+        const int r = dust ? 8 + f * 5 : 6 + std::min(f, 6) * 6;
+        const int drift = dust || f < 6 ? 0 : (f - 6) * 3;
         for (int ring = 0; ring < 6; ++ring) {
             const double a = ring * 1.047 + f * 0.3 + kind;
-            const int cx = 48 + static_cast<int>((r / 2) * std::cos(a));
-            const int cy = 48 + static_cast<int>((r / 2) * std::sin(a));
-            const uint8_t colour =
-                dust ? Brown(10 + f * 2) : (f < 3 ? pal::kYellow : Grey(8 + f * 2));
-            c.FillCircle(cx, cy, r / 3 + 2, colour);
+            const int cx = 48 + drift + static_cast<int>((r / 2) * std::cos(a));
+            const int cy = 48 - drift + static_cast<int>((r / 2) * std::sin(a));
+            const uint8_t colour = dust    ? Brown(10 + f * 2)
+                                   : f < 2 ? pal::kWhite
+                                   : f < 5 ? pal::kYellow
+                                   : f < 7 ? pal::kOrange
+                                           : Grey(8 + (f - 7) * 3);
+            c.FillCircle(cx, cy, std::max(2, (f < 9 ? r / 3 : r / 3 - (f - 8) * 2) + 2), colour);
         }
-        if (!dust && f < 5) {
-            c.FillCircle(48, 48, r / 2, f < 2 ? pal::kWhite : pal::kOrange);
+        if (!dust && f < 6) {
+            c.FillCircle(48, 48, r / 2, f < 2 ? pal::kWhite : f < 4 ? pal::kYellow : pal::kOrange);
         }
         frames.push_back(c);
     }
@@ -126,16 +133,24 @@ Canvas8 TrapMark() {
     return c;
 }
 
+// Bullet strikes: a spark at each of a few points, each kicking up a puff of dust that rises and
+// thins over the eight frames.
 std::vector<Canvas8> ShotFrames() {
     std::vector<Canvas8> frames;
     for (int f = 0; f < 8; ++f) {
         Canvas8 c(kIcon, kIcon, pal::kTransparent);
-        for (int k = 0; k < 5; ++k) {
-            const int x = (7 + f * 5 + k * 11) % 28 + 2;
-            const int y = (3 + f * 9 + k * 7) % 28 + 2;
-            c.FillRect(x, y, x + 1, y + 1, k % 2 ? pal::kYellow : pal::kWhite);
+        for (int k = 0; k < 4; ++k) {
+            const int x = 5 + (k * 11 + 3) % 22;
+            const int y = 24 - (k * 7) % 10;
+            if (f < 2) {
+                c.FillRect(x, y, x + 1, y + 1, f == 0 ? pal::kWhite : pal::kYellow);
+            }
+            if (f >= 1) {
+                const int rise = (f - 1) * 2;
+                const int size = f < 5 ? 1 + f / 2 : 7 - f;
+                c.FillCircle(x, y - rise, std::max(1, size), Brown(12 + f * 2));
+            }
         }
-        c.Circle(16, 16, 3 + f % 3, Grey(20));
         frames.push_back(c);
     }
     return frames;
