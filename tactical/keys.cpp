@@ -25,6 +25,7 @@
 #include "tactical/turn_rules.h"
 #include "tactical/world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -420,7 +421,9 @@ int World::OnChatLine(u32 ch, i32) {
         std::snprintf(line, sizeof(line), "<%s> %s", netPlayers[local].name, chatBuffer);
         NetMessage message;
         message.kind = NetMessageKind::kChat;
-        std::strncpy(reinterpret_cast<char*>(message.payload), line, NetMessage::kChatTextSize);
+        // The chat field holds 50 bytes: a longer line is cut (the rest of the payload is zero).
+        const size_t length = std::min(std::strlen(line), size_t{NetMessage::kChatTextSize});
+        std::memcpy(message.payload, line, length);
         TransmitNetMessage(&message);
         std::memset(chatBuffer, 0, sizeof(chatBuffer));
         chatOpen = 0;
