@@ -18,6 +18,8 @@
 #include "tactical/command_menu.h"
 #include "tactical/world.h"
 
+#include "bench/bench_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,28 +28,11 @@
 
 namespace {
 
-constexpr i32 kColumns = 100;
-constexpr i32 kRows = 88;
 constexpr double kFrameNs = 18e6;
 
 u64 ordersPosted = 0;
 void CountOrder(NetMessage*) {
     ++ordersPosted;
-}
-
-void StartGameOnce() {
-    if (gamePath) {
-        return;
-    }
-    setenv("ZAN_VIDEO", "headless", 1);
-    std::filesystem::current_path(ZAN_DATA_DIR);
-    mainSystem.Init();
-    mainSystem.active = 1;
-    eventHandlers.Clear();
-    CreateMainWindow();
-    InitGame();
-    LoadGameResources();
-    ClearScreenStack();
 }
 
 struct OrdersMap {
@@ -57,73 +42,29 @@ struct OrdersMap {
 };
 
 OrdersMap BuildMap() {
-    StartGameOnce();
+    const benchmap::OpenCountry country = benchmap::NewOpenCountry();
     OrdersMap map;
-    map.world = new World(WorldMode::kCampaign);
-    delete saveGame;
-    saveGame = new Campaign();
-    Scenario* s = new Scenario("no-such-map.scn");
-    map.scenario = s;
-    s->usAI = new AI();
-    s->germanAI = new AI();
-    s->thirdAI = new AI();
-    s->tileRenderer.AllocateLayers(kColumns, kRows);
-    s->tileRenderer.SetMapSize(kColumns, kRows);
-    s->tileRenderer.SetViewport(0, 0, 640, 352);
-    s->tileMap = new TileMap(kColumns, kRows, 2);
-    std::vector<u8> table(2 * 6, 0);
-    table[1] = table[7] = 100;
-    table[3] = 22;
-    table[6] = 3, table[8] = 3;
-    s->tileMap->LoadTileTable(table.data(), table.size());
-    s->tileMap->InitCells(s->tileRenderer.layers[0]);
-    s->tileMap->SetRenderer(&s->tileRenderer);
-    for (i32 i = 0; i < 40; ++i) {
-        s->tileMap->GetCell(30 + i, 20 + (i * 7) % 50)->SetTileType(1);
-    }
-    auto place = [&](Soldier* man, i32 x, i32 y, bool american) {
-        const i16 id = s->NextFreeObjectId(0);
-        man->SetId(static_cast<u16>(id));
-        s->objectTable[id] = man;
-        man->SetTileX(static_cast<i8>(x));
-        man->SetTileY(static_cast<i8>(y));
-        man->SetTileZ(1);
-        man->MoveToContainer(s->tileMap->GetCell(x, y));
-        s->livingObjectsList.Add(man);
-        man->model = american ? 0 : 1;
-        man->attributes.SetDefaults();
-        man->attributes.nation = american ? 0 : 1;
-        man->attributes.rating1 = man->attributes.rating2 = 20;
-        man->attributes.maxActionPoints = 1200;
-        man->attributes.actionPoints = 1200;
-        (american ? s->usObjectsList : s->germanObjectsList).Append(man);
-        man->ai = american ? s->usAI : s->germanAI;
-        man->playerControlled = american ? 1 : 0;
-    };
+    map.world = country.world;
+    map.scenario = country.scenario;
+    Scenario* s = map.scenario;
     for (i32 i = 0; i < 60; ++i) {
         Soldier* german = new Soldier();
-        place(german, 60 + (i % 10) * 3, 10 + (i / 10) * 11, false);
+        benchmap::Place(s, german, 60 + (i % 10) * 3, 10 + (i / 10) * 11, false);
         auto* gun = new ProjectileWeapon(5);
-        const i16 id = s->NextFreeObjectId(0);
-        gun->SetId(static_cast<u16>(id));
-        s->objectTable[id] = gun;
+        benchmap::Enter(s, gun);
         gun->MoveToContainer(german);
         german->SetWeaponInHand(gun);
     }
     map.walker = new Soldier();
-    place(map.walker, 5, 44, true);
+    benchmap::Place(s, map.walker, 5, 44, true);
     gameEvents.SetSendCallback(nullptr);
     gameEvents.SetApplyCallback(CountOrder);
     return map;
 }
 
 void TearDownMap(OrdersMap& map) {
-    currentPlayer = nullptr;
-    delete map.world; // with the Scenario
-    world = nullptr;
-    delete saveGame;
-    saveGame = nullptr;
-    gameEvents.SetApplyCallback(nullptr);
+    benchmap::OpenCountry country{map.world, map.scenario};
+    benchmap::TearDown(country);
 }
 
 void BM_PlanWalkToTheEndOfThePoints(benchmark::State& state) {

@@ -20,6 +20,8 @@
 #include "tactical/turn.h"
 #include "tactical/world.h"
 
+#include "bench/bench_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,20 +41,6 @@ void CountOrder(NetMessage*) {
 }
 
 // The game started once for the whole run (another benchmark may have done it already).
-void StartGameOnce() {
-    if (gamePath) {
-        return;
-    }
-    setenv("ZAN_VIDEO", "headless", 1);
-    std::filesystem::current_path(ZAN_DATA_DIR);
-    mainSystem.Init();
-    mainSystem.active = 1;
-    eventHandlers.Clear();
-    CreateMainWindow();
-    InitGame();
-    LoadGameResources();
-    ClearScreenStack();
-}
 
 class Seeded {
 public:
@@ -93,7 +81,7 @@ template <class T> T* Place(Scenario* s, T* object, Cell* cell) {
 }
 
 FullMap BuildFullMap() {
-    StartGameOnce();
+    benchmap::StartGameOnce();
     FullMap map;
     map.world = new World(WorldMode::kCampaign);
     delete saveGame;

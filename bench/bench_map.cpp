@@ -1,0 +1,105 @@
+#include "bench/bench_map.h"
+
+#include "engine/app/main_system.h"
+#include "engine/app/options.h"
+#include "engine/app/screen_stack.h"
+#include "engine/ui/event_handlers.h"
+#include "game/game_main.h"
+#include "model/map/cell.h"
+#include "model/map/tile_map.h"
+#include "model/objects/soldier.h"
+#include "model/scenario/campaign.h"
+#include "model/scenario/scenario.h"
+#include "net/relay/game_events.h"
+#include "tactical/world.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace benchmap {
+
+namespace {
+constexpr i32 kColumns = 100;
+constexpr i32 kRows = 88;
+} // namespace
+
+void StartGameOnce() {
+    if (gamePath) {
+        return;
+    }
+    setenv("ZAN_VIDEO", "headless", 1);
+    std::filesystem::current_path(ZAN_DATA_DIR);
+    mainSystem.Init();
+    mainSystem.active = 1;
+    eventHandlers.Clear();
+    CreateMainWindow();
+    InitGame();
+    LoadGameResources();
+    ClearScreenStack();
+}
+
+OpenCountry NewOpenCountry() {
+    StartGameOnce();
+    OpenCountry country;
+    country.world = new World(WorldMode::kCampaign);
+    delete saveGame;
+    saveGame = new Campaign();
+    Scenario* s = new Scenario("no-such-map.scn");
+    country.scenario = s;
+    s->usAI = new AI();
+    s->germanAI = new AI();
+    s->thirdAI = new AI();
+    s->tileRenderer.AllocateLayers(kColumns, kRows);
+    s->tileRenderer.SetMapSize(kColumns, kRows);
+    s->tileRenderer.SetViewport(0, 0, 640, 352);
+    s->tileMap = new TileMap(kColumns, kRows, 2);
+    std::vector<u8> table(2 * 6, 0);
+    table[1] = table[7] = 100;
+    table[3] = 22;
+    table[6] = 3, table[8] = 3;
+    s->tileMap->LoadTileTable(table.data(), table.size());
+    s->tileMap->InitCells(s->tileRenderer.layers[0]);
+    s->tileMap->SetRenderer(&s->tileRenderer);
+    for (i32 i = 0; i < 40; ++i) {
+        s->tileMap->GetCell(30 + i, 20 + (i * 7) % 50)->SetTileType(1);
+    }
+    return country;
+}
+
+void TearDown(OpenCountry& country) {
+    currentPlayer = nullptr;
+    delete country.world; // with the Scenario
+    country.world = nullptr;
+    country.scenario = nullptr;
+    world = nullptr;
+    delete saveGame;
+    saveGame = nullptr;
+    gameEvents.SetApplyCallback(nullptr);
+}
+
+void Enter(Scenario* s, Object* o) {
+    const i16 id = s->NextFreeObjectId(0);
+    o->SetId(static_cast<u16>(id));
+    s->objectTable[id] = o;
+}
+
+void Place(Scenario* s, Soldier* man, i32 x, i32 y, bool american) {
+    Enter(s, man);
+    man->SetTileX(static_cast<i8>(x));
+    man->SetTileY(static_cast<i8>(y));
+    man->SetTileZ(1);
+    man->MoveToContainer(s->tileMap->GetCell(x, y));
+    s->livingObjectsList.Add(man);
+    man->model = american ? 0 : 1;
+    man->attributes.SetDefaults();
+    man->attributes.nation = american ? 0 : 1;
+    man->attributes.rating1 = man->attributes.rating2 = 20;
+    man->attributes.maxActionPoints = 1200;
+    man->attributes.actionPoints = 1200;
+    (american ? s->usObjectsList : s->germanObjectsList).Append(man);
+    man->ai = american ? s->usAI : s->germanAI;
+    man->playerControlled = american ? 1 : 0;
+}
+
+} // namespace benchmap
