@@ -19,6 +19,7 @@
 #include "tactical/end_primary.h"
 #include "tactical/info_bar.h"
 #include "tactical/letters.h"
+#include "started_game.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +31,7 @@
 
 namespace {
 
-void StartGame() {
-    for (const auto& entry : std::filesystem::directory_iterator(ZAN_DATA_DIR)) {
-        std::error_code ignored;
-        std::filesystem::create_symlink(entry.path(), entry.path().filename(), ignored);
-    }
-    setenv("ZAN_VIDEO", "headless", 1);
-    mainSystem.Init();
-    mainSystem.active = 1;
-    eventHandlers.Clear();
-    CreateMainWindow();
-    InitGame();
-    LoadGameResources();
-    saveGame = new Campaign();
-}
+using infobartest::StartGame;
 
 HWND Window() {
     return mainSystem.window->GetHandle();
