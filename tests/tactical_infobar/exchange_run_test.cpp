@@ -245,6 +245,8 @@ void ExchangeThroughTheOrder() {
     Check(displayDepth == 8, "the 8-bit screen");
     Check(controlList.Contains(infoBar), "the bar among the controls");
     Check(eventHandlers.handlers[WM_KEYUP] != nullptr, "the tactical keys");
+    Check(mouseCursor->GetSurface() == &screen8 && mouseCursor->GetShape() == 6,
+          "the default pointer on the 8-bit screen");
     Check(exchangeScreen == nullptr && exchangeDone, "the loop ended by Done");
 
     // The pictures of "exchange.gpk" where the screen shows them.
