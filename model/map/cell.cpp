@@ -39,6 +39,10 @@ struct SightWalk {
     i32 roofRows = 0;
     u8 raised = 0;
     u8 tallCover = 0;
+    // Set when the walk may stop at the first cell after which the line is blocked: cover level
+    // 3, or value 4 unless both ends are raised (the end rules clear it then).
+    bool untilBlocked = false;
+    u8 blockingRaise = 4;
 
     u8 SightFlagsOf(const Cell* c) const {
         return table && c->tileType < typeCount ? table[c->tileType].sightFlags : 0;
@@ -47,10 +51,10 @@ struct SightWalk {
 
     // The cell at (x, y) of the walk.
     bool Indoors(const Cell* c, i32 x, i32 y) const {
-        const i32 cx = cellsPlaced ? x : c->tileX;
-        const i32 cy = cellsPlaced ? y : c->tileY;
-        return roofs && cx >= 0 && cy >= 0 && cx < roofColumns && cy < roofRows &&
-               roofs[cy][cx] != 0;
+        return cellsPlaced ? RoofAt(x, y) : RoofAt(c->tileX, c->tileY);
+    }
+    bool RoofAt(i32 x, i32 y) const {
+        return roofs && x >= 0 && y >= 0 && x < roofColumns && y < roofRows && roofs[y][x] != 0;
     }
 };
 
@@ -126,6 +130,117 @@ template <bool YMajor> u8 WalkSightLine(const SightWalk& w, i32 x, i32 y, i32 dx
     return flags;
 }
 
+// What each sight flags byte of a cell on the line adds to the line's flags, for the four ends of
+// a line (the target raised or not, in tall cover or not): its raised bit, the tall-cover flag
+// when the cell lacks it, and full cover when it is of the target's height and of cover level 3.
+// kLevelMark: the cell is of the target's height, so smoke in it blocks.
+constexpr u8 kLevelMark = 0x80;
+struct LineTable {
+    u8 add[4][256];
+};
+constexpr LineTable MakeLineTable() {
+    LineTable t{};
+    for (int end = 0; end < 4; ++end) {
+        const int raised = end & 1 ? 4 : 0;
+        const int tall = end & 2 ? 16 : 0;
+        for (int cf = 0; cf < 256; ++cf) {
+            const bool level = (cf & 4) == raised;
+            int add = (cf & 4) | (tall & ~cf);
+            if (level && (cf & 3) == 3) {
+                add |= 3;
+            }
+            if (level) {
+                add |= kLevelMark;
+            }
+            t.add[end][cf] = static_cast<u8>(add);
+        }
+    }
+    return t;
+}
+constexpr LineTable kLineTable = MakeLineTable();
+
+// The same walk over the map's compact codes, for a map whose cells all stand at their grid
+// positions: a line between two of its cells never leaves it, so no cell lookup can fail.
+// RoofsCover: the roof layer covers the whole map, so its cells need no bounds test.
+template <bool YMajor, bool RoofsCover>
+u8 WalkSightCodes(const SightWalk& w, i32 x, i32 y, i32 dx, i32 dy) {
+    const i32 majorStep = YMajor ? Sign(dy) : Sign(dx);
+    const i32 minorStep = YMajor ? Sign(dx) : Sign(dy);
+    const i32 majorLength = YMajor ? std::abs(dy) : std::abs(dx);
+    const i32 minorRise = 2 * (YMajor ? std::abs(dx) : std::abs(dy));
+    const i32 majorFall = 2 * majorLength;
+    i32 error = 0;
+    // Without a branch on the error: the pattern of minor steps defeats the branch predictor.
+    auto step = [&](i32& major, i32& minor) {
+        major += majorStep;
+        error += minorRise;
+        const bool over = error > majorLength;
+        minor += over ? minorStep : 0;
+        error -= over ? majorFall : 0;
+    };
+    if (YMajor) {
+        step(y, x);
+    } else {
+        step(x, y);
+    }
+    if (majorLength <= 1) {
+        return 0;
+    }
+    const TileMap* map = w.map;
+    const Cell* current = map->GetCell(x, y);
+    const u8 f = w.SightFlagsOf(current);
+    u8 flags = f & 8;
+    if ((f & 4) == w.raised) {
+        flags |= f & 3;
+        if (current->HasSmoke()) {
+            flags |= 3;
+        }
+    }
+    bool previousIndoors = w.RoofAt(x, y);
+    i32 changes = previousIndoors ? -1 : 0;
+    const u16* const codes = map->SightCodes();
+    const TileAttributes* const table = w.table;
+    const u8* const add = kLineTable.add[(w.raised ? 1 : 0) | (w.tallCover ? 2 : 0)];
+    const u32 typeCount = w.typeCount;
+    const i32 width = map->GetWidth();
+    u16* const* const roofs = w.roofs;
+    // The cells from the first one up to, not including, the viewer's.
+    for (i32 left = majorLength - 1; left > 0; --left) {
+        const size_t at = static_cast<size_t>(y) * width + x;
+        const u32 code = codes[at];
+        const u32 type = code & TileMap::kSightTypeMask;
+        if (type >= typeCount) {
+            LogError("  LoS : current->type > nrTiles");
+            break;
+        }
+        const u8 a = add[table[type].sightFlags];
+        flags |= a & 0x1F;
+        // Smoke only matters while the cover is not yet full.
+        if ((code & TileMap::kSightOccupied) && (a & kLevelMark) && (flags & 3) != 3 &&
+            map->cells[at].HasSmoke()) {
+            flags |= 3;
+        }
+        const bool inside = RoofsCover ? roofs[y][x] != 0 : w.RoofAt(x, y);
+        if (inside != previousIndoors) {
+            ++changes;
+            previousIndoors = inside;
+            if (changes > 1) {
+                flags |= 4;
+                break;
+            }
+        }
+        if (w.untilBlocked && ((flags & 3) == 3 || (flags & w.blockingRaise))) {
+            break;
+        }
+        if (YMajor) {
+            step(y, x);
+        } else {
+            step(x, y);
+        }
+    }
+    return flags;
+}
+
 } // namespace
 
 Cell::Cell() {
@@ -141,6 +256,30 @@ bool Cell::IsGreaterThan(Object* other) {
 
 bool Cell::IsLessThan(Object* other) {
     return other && GetId() < other->GetId();
+}
+
+void Cell::AddContent(Object* object) {
+    Container::AddContent(object);
+    if (TileMap* map = GetMap()) {
+        map->RefreshSightCode(this);
+    }
+}
+
+void Cell::RemoveContent(Object* object) {
+    Container::RemoveContent(object);
+    if (TileMap* map = GetMap()) {
+        map->RefreshSightCode(this);
+    }
+}
+
+CellTileType& CellTileType::operator=(u16 type) {
+    value = type;
+    // Only a Cell is built with a CellGround, and this is the ground's first member.
+    Cell& cell = static_cast<Cell&>(*reinterpret_cast<CellGround*>(this));
+    if (TileMap* map = cell.GetMap()) {
+        map->RefreshSightCode(&cell);
+    }
+    return *this;
 }
 
 TileMap* Cell::GetMap() const {
@@ -230,6 +369,14 @@ i32 Cell::Visibility() const {
 }
 
 SightLine Cell::LoS(Cell* target) {
+    return Line(target, false);
+}
+
+SightLine Cell::LoSUntilBlocked(Cell* target) {
+    return Line(target, true);
+}
+
+SightLine Cell::Line(Cell* target, bool untilBlocked) {
     SightLine result;
     if (!target) {
         LogError("  Cell:LoS had target or this equal to NULL");
@@ -266,8 +413,25 @@ SightLine Cell::LoS(Cell* target) {
     walk.cellsPlaced = map->CellsPlaced();
     const i32 dx = tileX - target->tileX;
     const i32 dy = tileY - target->tileY;
+    const bool yMajor = std::abs(dy) > std::abs(dx);
     u8 flags;
-    if (std::abs(dy) > std::abs(dx)) {
+    if (walk.cellsPlaced && walk.table && map->GetCell(tileX, tileY) == this &&
+        map->GetCell(target->tileX, target->tileY) == target) {
+        const bool roofsCover =
+            walk.roofs && walk.roofColumns >= map->GetWidth() && walk.roofRows >= map->GetHeight();
+        // A shortened walk must not pass over a cell whose bad tile type the whole walk logs.
+        walk.untilBlocked = untilBlocked && map->SightCodesAllValid();
+        walk.blockingRaise = (Attributes().sightFlags & 4) && raised ? 0 : 4;
+        const i32 tx = target->tileX;
+        const i32 ty = target->tileY;
+        if (yMajor) {
+            flags = roofsCover ? WalkSightCodes<true, true>(walk, tx, ty, dx, dy)
+                               : WalkSightCodes<true, false>(walk, tx, ty, dx, dy);
+        } else {
+            flags = roofsCover ? WalkSightCodes<false, true>(walk, tx, ty, dx, dy)
+                               : WalkSightCodes<false, false>(walk, tx, ty, dx, dy);
+        }
+    } else if (yMajor) {
         flags = WalkSightLine<true>(walk, target->tileX, target->tileY, dx, dy);
     } else {
         flags = WalkSightLine<false>(walk, target->tileX, target->tileY, dx, dy);

@@ -32,7 +32,31 @@ struct TileAttributes {
     static constexpr u32 kSize = 6;
 };
 
-class Cell : public Container {
+// A cell's tile type. It reads as a plain u16; every write, whoever makes it, also refreshes the
+// map's compact copy of the cell that the line of sight walks (see TileMap::SightCode).
+class CellTileType {
+public:
+    CellTileType(const CellTileType&) = delete;
+    CellTileType& operator=(const CellTileType&) = delete;
+    operator u16() const { return value; }
+    CellTileType& operator=(u16 type);
+
+private:
+    friend struct CellGround;
+    CellTileType() = default;
+    u16 value = 0;
+};
+
+// The part of a cell that holds its tile type; only a Cell is built with one.
+struct CellGround {
+    CellTileType tileType;
+
+private:
+    friend class Cell;
+    CellGround() = default;
+};
+
+class Cell : public Container, public CellGround {
 public:
     Cell();
     ~Cell() override;
@@ -42,6 +66,9 @@ public:
     bool IsCell() const override { return true; }
     bool IsGreaterThan(Object* other) override;
     bool IsLessThan(Object* other) override;
+    // The map's compact copy of the cell follows what it holds.
+    void AddContent(Object* object) override;
+    void RemoveContent(Object* object) override;
 
     // ---- geometry
     // 100 per straight and 141 per diagonal step.
@@ -66,6 +93,10 @@ public:
     i32 Visibility() const;
     // The line of sight from this (the viewer's) cell to the target cell.
     SightLine LoS(Cell* target);
+    // The same line for a caller that reads no more of a blocked line than that it is blocked:
+    // the walk may stop where the line becomes blocked. The visibility, value 8 and Blocked()
+    // are always those of LoS, and so are all the flags of a line that is not blocked.
+    SightLine LoSUntilBlocked(Cell* target);
 
     // ---- tile changes (the tile renderer's ground layer follows)
     void ChangeTile();
@@ -83,8 +114,11 @@ public:
 
     TileMap* GetMap() const;
 
+private:
+    SightLine Line(Cell* target, bool untilBlocked);
+
+public:
     // The search fields sit beside the tile type so that a cell stays small.
-    u16 tileType = 0;
     u8 parentDirection = 8;
     i32 pathCost = kImpassable;
     i32 heuristic = -1;

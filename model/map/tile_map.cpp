@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -103,7 +104,28 @@ bool TileMap::InitCells(u16* const* groundLayer) {
         }
     }
     cellsPlaced = width <= 128 && height <= 128;
+    sightCodes.assign(static_cast<size_t>(width) * height, 0);
+    sightTypeCount = tileTypeCount;
+    invalidSightCodes = sightTypeCount > 0 ? 0 : width * height; // the zeros just made
+    for (i32 i = 0; i < width * height; ++i) {
+        RefreshSightCode(&cells[i]);
+    }
     return true;
+}
+
+void TileMap::RefreshSightCode(const Cell* cell) {
+    // Only the map's own cells have codes; they are made once InitCells has run.
+    const std::less<const Cell*> before;
+    const size_t count = sightCodes.size();
+    if (!cell || count == 0 || before(cell, cells) || !before(cell, cells + count)) {
+        return;
+    }
+    const u16 type = std::min<u16>(cell->tileType, kSightTypeMask);
+    u16& code = sightCodes[static_cast<size_t>(cell - cells)];
+    const u16 typeLimit = static_cast<u16>(std::max<i16>(sightTypeCount, 0));
+    invalidSightCodes -= (code & kSightTypeMask) >= typeLimit ? 1 : 0;
+    invalidSightCodes += type >= typeLimit ? 1 : 0;
+    code = static_cast<u16>(type | (cell->contents.IsEmpty() ? 0 : kSightOccupied));
 }
 
 Cell* TileMap::FindDest(const Cell* cell, i32 direction) const {

@@ -119,6 +119,19 @@ public:
     // the cells' coordinates), so a walk over the grid may use its own x and y.
     bool CellsPlaced() const { return cellsPlaced; }
 
+    // The compact copy of every placed cell that the line of sight walks, rows of width codes: the
+    // cell's tile type (a type of 0x7FFF or more reads as 0x7FFF, which is outside every table)
+    // with kSightOccupied set while the cell holds an object. Every write of a cell's tile type
+    // and every change of its contents refreshes the cell's code; InitCells makes them all.
+    static constexpr u16 kSightOccupied = 0x8000;
+    static constexpr u16 kSightTypeMask = 0x7FFF;
+    const u16* SightCodes() const { return sightCodes.data(); }
+    void RefreshSightCode(const Cell* cell);
+    // No code holds a tile type outside the table.
+    bool SightCodesAllValid() const {
+        return invalidSightCodes == 0 && sightTypeCount == tileTypeCount;
+    }
+
     uintptr_t ClosedMark() const { return reinterpret_cast<uintptr_t>(&closedMark); }
     uintptr_t UnvisitedMark() const { return reinterpret_cast<uintptr_t>(&unvisitedMark); }
 
@@ -172,6 +185,9 @@ private:
     u32 openSequence = 0;
     TileRenderer* renderer = nullptr;
     bool cellsPlaced = false;
-    u32 closedMark = 0; // only their (even) addresses count
+    std::vector<u16> sightCodes;
+    i32 invalidSightCodes = 0; // codes whose type is sightTypeCount or more
+    i16 sightTypeCount = 0;    // the table size the codes were counted against
+    u32 closedMark = 0;        // only their (even) addresses count
     u32 unvisitedMark = 0;
 };
