@@ -52,23 +52,28 @@ void MakeVisible(Object* o) {
 
 // ---- line of sight --------------------------------------------------------------------------
 
-bool Soldier::HasLineOfSightToCell(Cell* target, SightLine* los) {
+namespace {
+
+// The soldier's HasLineOfSightToCell, whose forward line is walked only until it is blocked when
+// untilBlocked is set: the answer is the same, and so is a copy of a line that is not blocked.
+bool SeesCell(Soldier* soldier, Cell* target, SightLine* los, bool untilBlocked) {
     if (!target) {
         WriteLogLine("errorlog.txt", "Soldier trying to find LoS for NULL target Cell.");
         return false;
     }
-    Cell* own = CellOf(this);
+    Cell* own = CellOf(soldier);
     if (!own) {
         WriteLogLine("errorlog.txt", "Soldier trying to find LoS from a NULL cell position.");
         return false;
     }
-    const SightLine f = own->LoS(target);
+    const SightLine f = untilBlocked ? own->LoSUntilBlocked(target) : own->LoS(target);
     if (los) {
         *los = f;
     }
     if (f.Blocked()) {
         return false;
     }
+    const u8 posture = soldier->posture;
     if (posture == 2) {
         return true;
     }
@@ -82,13 +87,21 @@ bool Soldier::HasLineOfSightToCell(Cell* target, SightLine* los) {
     return true;
 }
 
+} // namespace
+
+bool Soldier::HasLineOfSightToCell(Cell* target, SightLine* los) {
+    // Without a caller's copy of the forward line, a blocked one need not be walked to its end.
+    return SeesCell(this, target, los, los == nullptr);
+}
+
 bool Soldier::HasLineOfSightTo(LivingObject* target, SightLine* los) {
     Cell* own = CellOf(this);
     Cell* other = CellOf(target);
     if (!own || !other) {
         return false;
     }
-    const SightLine f = own->LoS(other);
+    // Without a caller's copy of the forward line, a blocked one need not be walked to its end.
+    const SightLine f = los ? own->LoS(other) : own->LoSUntilBlocked(other);
     if (los) {
         *los = f;
     }
@@ -126,7 +139,8 @@ bool Soldier::CanSpot(Object* target) {
     const i32 s = GetRating2() + GetRating1();
     SightLine f;
     Cell* targetCell = CellOf(target);
-    if (!HasLineOfSightToCell(targetCell, &f)) {
+    // f is read only when the target is in sight.
+    if (!SeesCell(this, targetCell, &f, true)) {
         return false;
     }
     Cell* own = CellOf(this);
