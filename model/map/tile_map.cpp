@@ -51,6 +51,7 @@ TileMap::TileMap(i32 w, i32 h, i16 typeCount)
         cells[i].SetContainer(this);
         cells[i].queueMark = UnvisitedMark();
     }
+    nodes.resize(static_cast<size_t>(width) * height);
 }
 
 TileMap::~TileMap() {
@@ -157,14 +158,14 @@ bool OpenBefore(i32 keyA, u32 sequenceA, i32 keyB, u32 sequenceB) {
 
 void TileMap::OpenClear() {
     for (const OpenEntry& entry : open) {
-        entry.cell->queueMark = UnvisitedMark();
+        nodes[entry.node].mark = kNodeUnvisited;
     }
     open.clear();
 }
 
 void TileMap::OpenPlace(size_t slot, const OpenEntry& entry) {
     open[slot] = entry;
-    entry.cell->queueMark = (static_cast<uintptr_t>(slot) << 1) | 1;
+    nodes[entry.node].mark = static_cast<u32>(slot) + 2;
 }
 
 void TileMap::OpenSiftUp(size_t slot) {
@@ -201,12 +202,13 @@ void TileMap::OpenSiftDown(size_t slot) {
     OpenPlace(slot, entry);
 }
 
-void TileMap::OpenPush(Cell* cell) {
-    const OpenEntry entry{Saturate(static_cast<i64>(cell->pathCost) + cell->heuristic),
-                          ++openSequence, cell};
-    if (IsQueued(cell)) {
+void TileMap::OpenPush(u32 node) {
+    SearchNode& n = nodes[node];
+    const OpenEntry entry{Saturate(static_cast<i64>(n.pathCost) + n.heuristic), ++openSequence,
+                          node};
+    if (n.mark >= 2) {
         // Improved while queued: a lower key and the newest sequence only move it up.
-        const size_t slot = cell->queueMark >> 1;
+        const size_t slot = n.mark - 2;
         open[slot] = entry;
         OpenSiftUp(slot);
         return;
@@ -215,19 +217,41 @@ void TileMap::OpenPush(Cell* cell) {
     OpenSiftUp(open.size() - 1);
 }
 
-Cell* TileMap::OpenPop() {
+i64 TileMap::OpenPop() {
     if (open.empty()) {
-        return nullptr;
+        return -1;
     }
-    Cell* cell = open[0].cell;
+    const u32 node = open[0].node;
     const OpenEntry last = open.back();
     open.pop_back();
     if (!open.empty()) {
         OpenPlace(0, last);
         OpenSiftDown(0);
     }
-    cell->queueMark = ClosedMark();
-    return cell;
+    nodes[node].mark = kNodeClosed;
+    return node;
+}
+
+void TileMap::Touch(u32 node) {
+    if (!nodes[node].listed) {
+        nodes[node].listed = true;
+        touchedNodes.push_back(node);
+    }
+}
+
+void TileMap::WriteBackNodes() {
+    const uintptr_t closed = ClosedMark();
+    const uintptr_t unvisited = UnvisitedMark();
+    for (const u32 i : touchedNodes) {
+        SearchNode& n = nodes[i];
+        Cell& cell = cells[i];
+        cell.pathCost = n.pathCost;
+        cell.heuristic = n.heuristic;
+        cell.parentDirection = n.parentDirection;
+        cell.queueMark = n.mark == kNodeClosed ? closed : unvisited;
+        n.listed = false;
+    }
+    touchedNodes.clear();
 }
 
 void TileMap::ResetPathData() {
@@ -240,6 +264,8 @@ void TileMap::ResetPathData() {
         cell.queueMark = unvisited;
         cell.parentDirection = 8;
     }
+    std::fill(nodes.begin(), nodes.end(), SearchNode{});
+    touchedNodes.clear();
 }
 
 // ---- the common search loop
@@ -291,21 +317,105 @@ i32 TileMap::SearchHeuristic(const SearchSpec& spec, const Cell* cell) const {
     }
 }
 
+i32 TileMap::CodedStepCost(const SearchSpec& spec, bool moverIsCow, u32 from, u32 to,
+                           i32 direction) {
+    static const TileAttributes none{};
+    const auto attributesOf = [this](u16 code) -> const TileAttributes& {
+        const u16 type = code & kSightTypeMask;
+        return attributes && type < static_cast<u16>(tileTypeCount) ? attributes[type] : none;
+    };
+    const u16 toCode = sightCodes[to];
+    Cell* next = &cells[to];
+    const bool diagonal = (direction & 1) != 0;
+    if (spec.kind == Search::AI || spec.kind == Search::Best) {
+        // Cell::ProbeStepCost.
+        const TileAttributes& here = attributesOf(sightCodes[from]);
+        if (moverIsCow && (here.sightFlags & 8)) {
+            return kImpassable;
+        }
+        if (toCode & kSightOccupied) {
+            for (Object* object : next->contents) {
+                if ((object != spec.mover && object->BlocksCell(next)) ||
+                    object->IsSpecialEventMarker() || object->IsMissionMarker()) {
+                    return kImpassable;
+                }
+            }
+        }
+        const TileAttributes& there = attributesOf(toCode);
+        const i32 sum = here.footCost + there.footCost;
+        const i32 cost = (there.moveFlags & kMoveRun)    ? sum
+                         : (there.moveFlags & kMoveWalk) ? 3 * sum
+                                                         : -1;
+        if (cost == -1) {
+            return kImpassable;
+        }
+        return diagonal ? cost * 141 / 100 : cost * 100 / 100;
+    }
+    // Cell::PathCost.
+    Object* mover = spec.kind == Search::Flood ? nullptr : spec.mover;
+    const bool ignoreObjects = spec.kind == Search::CostTo && spec.ignoreObjects;
+    if (!ignoreObjects && (toCode & kSightOccupied)) {
+        for (Object* object : next->contents) {
+            if (object != mover && object->BlocksCell(next)) {
+                return kImpassable;
+            }
+        }
+    }
+    const TileAttributes& there = attributesOf(toCode);
+    if (!(there.moveFlags & spec.moveKind)) {
+        return kImpassable;
+    }
+    const TileAttributes& here = attributesOf(sightCodes[from]);
+    const i32 cost =
+        spec.moveKind >= 8 ? here.vehicleCost + there.vehicleCost : here.footCost + there.footCost;
+    return diagonal ? cost * 141 / 100 : cost * 100 / 100;
+}
+
 template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* start, Visit visit) {
     if (spec.kind != Search::Reach && spec.kind != Search::Flood) {
         ResetPathData();
     } else {
         OpenClear();
     }
+    const std::less<const Cell*> before;
+    const i32 count = width * height;
+    if (!start || before(start, cells) || !before(start, cells + count)) {
+        return; // not one of this map's cells
+    }
     const bool bounded = spec.kind == Search::Walk || spec.kind == Search::AI ||
                          spec.kind == Search::CostTo || spec.kind == Search::Drive ||
                          spec.kind == Search::BestTank;
-    const uintptr_t closed = ClosedMark();
-    const uintptr_t unvisited = UnvisitedMark();
-    start->pathCost = 0;
-    start->heuristic = SearchHeuristic(spec, start);
-    OpenPush(start);
-    while (Cell* cell = OpenPop()) {
+    // On a placed map a cell's neighbours and distances follow from its index, and the steps the
+    // cells answer themselves are read from the codes.
+    const bool coded = cellsPlaced && !sightCodes.empty() && spec.kind != Search::Drive &&
+                       spec.kind != Search::BestTank;
+    const bool moverIsCow = coded && (spec.kind == Search::AI || spec.kind == Search::Best) &&
+                            spec.mover && spec.mover->IsCow();
+    const bool towardDestination = spec.kind == Search::Walk || spec.kind == Search::AI ||
+                                   spec.kind == Search::CostTo || spec.kind == Search::Drive;
+    const i32 destinationX = spec.destination ? spec.destination->tileX : 0;
+    const i32 destinationY = spec.destination ? spec.destination->tileY : 0;
+    const auto heuristicAt = [&](const Cell* cell, i32 x, i32 y) {
+        if (!cellsPlaced || !towardDestination) {
+            return SearchHeuristic(spec, cell);
+        }
+        const i32 dx = std::abs(destinationX - x);
+        const i32 dy = std::abs(destinationY - y);
+        const i32 d = dx > dy ? 100 * (dx - dy) + 141 * dy : 100 * (dy - dx) + 141 * dx;
+        return spec.kind == Search::Drive ? d / 2 : d;
+    };
+
+    const u32 first = static_cast<u32>(start - cells);
+    Touch(first);
+    nodes[first].pathCost = 0;
+    nodes[first].heuristic =
+        heuristicAt(start, cellsPlaced ? static_cast<i32>(first) % width : start->tileX,
+                    cellsPlaced ? static_cast<i32>(first) / width : start->tileY);
+    OpenPush(first);
+    for (i64 popped = OpenPop(); popped >= 0; popped = OpenPop()) {
+        const u32 at = static_cast<u32>(popped);
+        Cell* cell = &cells[at];
+        const i32 pathCost = nodes[at].pathCost;
         bool stop = false;
         switch (spec.kind) {
         case Search::Walk:
@@ -316,11 +426,10 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
             break;
         case Search::Best:
         case Search::BestTank:
-            stop = 2 * static_cast<i64>(cell->pathCost) > spec.apBudget;
+            stop = 2 * static_cast<i64>(pathCost) > spec.apBudget;
             break;
         case Search::Reach:
-            stop =
-                cell->pathCost > static_cast<i64>(spec.apBudget) * 100 / MoveApFactor(spec.command);
+            stop = pathCost > static_cast<i64>(spec.apBudget) * 100 / MoveApFactor(spec.command);
             break;
         case Search::Flood:
             break;
@@ -328,15 +437,23 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
         if (stop) {
             break;
         }
-        visit(cell);
-        cell->queueMark = closed;
+        visit(cell, pathCost);
+        const i32 x = cellsPlaced ? static_cast<i32>(at) % width : cell->tileX;
+        const i32 y = cellsPlaced ? static_cast<i32>(at) / width : cell->tileY;
         for (i32 d = 0; d < 8; ++d) {
-            Cell* next = GetCell(cell->tileX + kDirectionDx[d], cell->tileY + kDirectionDy[d]);
-            if (!next || next->queueMark == closed) {
+            const i32 nx = x + kDirectionDx[d];
+            const i32 ny = y + kDirectionDy[d];
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
                 continue;
             }
-            const i32 step = SearchStepCost(spec, cell, next, d);
-            i64 cost = static_cast<i64>(step) + cell->pathCost;
+            const u32 to = static_cast<u32>(ny * width + nx);
+            SearchNode& next = nodes[to];
+            if (next.mark == kNodeClosed) {
+                continue;
+            }
+            const i32 step = coded ? CodedStepCost(spec, moverIsCow, at, to, d)
+                                   : SearchStepCost(spec, cell, &cells[to], d);
+            i64 cost = static_cast<i64>(step) + pathCost;
             if (bounded && cost >= kImpassable) {
                 continue;
             }
@@ -344,19 +461,21 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
                 cost = std::min<i64>(cost, kImpassable);
             }
             const i32 c = Saturate(cost);
-            if (next->queueMark == unvisited) {
-                next->pathCost = c;
-                next->heuristic = SearchHeuristic(spec, next);
-                next->parentDirection = static_cast<u8>(d);
-                OpenPush(next);
-            } else if (c < next->pathCost) {
-                next->pathCost = c;
-                next->parentDirection = static_cast<u8>(d);
-                OpenPush(next); // its heuristic is kept
+            if (next.mark == kNodeUnvisited) {
+                Touch(to);
+                next.pathCost = c;
+                next.heuristic = heuristicAt(&cells[to], nx, ny);
+                next.parentDirection = static_cast<u8>(d);
+                OpenPush(to);
+            } else if (c < next.pathCost) {
+                next.pathCost = c;
+                next.parentDirection = static_cast<u8>(d);
+                OpenPush(to); // its heuristic is kept
             }
         }
     }
     OpenClear();
+    WriteBackNodes();
 }
 
 template <class Scale>
@@ -397,7 +516,7 @@ GenStack<PathInfo>* TileMap::FindWalkPath(Object* mover, Cell* destination, i32 
     spec.mover = mover;
     spec.destination = destination;
     spec.moveKind = MoveKindOfCommand(command);
-    RunSearch(spec, start, [](Cell*) {});
+    RunSearch(spec, start, [](Cell*, i32) {});
     const i32 factor = MoveApFactor(command);
     return BuildPath(start, destination, [factor](i32 cost) {
         return Saturate(static_cast<i64>(cost) * factor / 100);
@@ -412,7 +531,7 @@ GenStack<PathInfo>* TileMap::FindAIPath(Object* mover, Cell* destination) {
     SearchSpec spec{Search::AI};
     spec.mover = mover;
     spec.destination = destination;
-    RunSearch(spec, start, [](Cell*) {});
+    RunSearch(spec, start, [](Cell*, i32) {});
     return BuildPath(start, destination,
                      [](i32 cost) { return Saturate(static_cast<i64>(cost) * 200 / 100); });
 }
@@ -426,7 +545,7 @@ GenStack<PathInfo>* TileMap::FindDrivePath(Object* vehicle, Cell* destination, u
     spec.mover = vehicle;
     spec.destination = destination;
     spec.moveKind = moveKind;
-    RunSearch(spec, start, [](Cell*) {});
+    RunSearch(spec, start, [](Cell*, i32) {});
     return BuildPath(start, destination, [](i32 cost) { return cost; });
 }
 
@@ -440,7 +559,7 @@ i32 TileMap::PathCostTo(Object* mover, Cell* destination, i32 command, bool igno
     spec.destination = destination;
     spec.moveKind = MoveKindOfCommand(command);
     spec.ignoreObjects = ignoreObjects;
-    RunSearch(spec, start, [](Cell*) {});
+    RunSearch(spec, start, [](Cell*, i32) {});
     return destination->pathCost;
 }
 
@@ -462,8 +581,8 @@ Cell* TileMap::BestTile(CellScorer scorer, AI* ai, i32 apBudget, bool tank) {
     Cell* best = nullptr;
     i32 bestScore = -kImpassable;
     LivingObject* player = currentPlayer;
-    RunSearch(spec, start, [&](Cell* cell) {
-        const i32 score = (ai->*scorer)(player, cell, cell->pathCost);
+    RunSearch(spec, start, [&](Cell* cell, i32 pathCost) {
+        const i32 score = (ai->*scorer)(player, cell, pathCost);
         if (score > bestScore) {
             best = cell;
             bestScore = score;
@@ -494,12 +613,12 @@ TileMap::MarkReachableCells(GPDoubleLinkedList<FixedSprite>* markers, LivingObje
     spec.apBudget = apBudget;
     ScenarioHost& host = Host();
     const i32 perCost = MoveApFactor(command) / 100;
-    RunSearch(spec, start, [&](Cell* cell) {
+    RunSearch(spec, start, [&](Cell* cell, i32 pathCost) {
         if (cell == start) {
             return;
         }
         i32 image = 0;
-        const i64 left = static_cast<i64>(apBudget) - static_cast<i64>(perCost) * cell->pathCost;
+        const i64 left = static_cast<i64>(apBudget) - static_cast<i64>(perCost) * pathCost;
         if (left < kAimedShotAp) {
             image += 2;
         }
@@ -534,7 +653,7 @@ void TileMap::FloodCosts(Cell* start, u8 moveKind) {
     }
     SearchSpec spec{Search::Flood};
     spec.moveKind = moveKind;
-    RunSearch(spec, start, [](Cell*) {});
+    RunSearch(spec, start, [](Cell*, i32) {});
 }
 
 Cell* TileMap::FindNearestFreeCell(Cell* start) {
@@ -554,6 +673,10 @@ Cell* TileMap::FindNearestFreeCell(Cell* start) {
             return cell;
         }
         cell->heuristic = 1;
+        if (!std::less<const Cell*>()(cell, cells) &&
+            std::less<const Cell*>()(cell, cells + nodes.size())) {
+            nodes[static_cast<size_t>(cell - cells)].heuristic = 1; // the searches' copy agrees
+        }
         for (i32 d = 0; d < 8; ++d) {
             Cell* next = FindDest(cell, d);
             if (next && next->heuristic != 1) {

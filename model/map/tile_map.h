@@ -136,21 +136,35 @@ public:
     uintptr_t UnvisitedMark() const { return reinterpret_cast<uintptr_t>(&unvisitedMark); }
 
 private:
+    // The searches run on a compact copy of the cells' search fields, one node per cell in the
+    // cells' order, and write the nodes they touched back into the cells when they end; between
+    // searches the nodes and the cells' fields agree.
+    static constexpr u32 kNodeUnvisited = 0;
+    static constexpr u32 kNodeClosed = 1;
+    struct SearchNode {
+        i32 pathCost = kImpassable;
+        i32 heuristic = -1;
+        u32 mark = kNodeUnvisited; // unvisited, closed, or 2 + its slot in the open list
+        u8 parentDirection = 8;
+        bool listed = false; // in touchedNodes
+    };
     // The open list: lowest pathCost + heuristic first, the newest of equal keys first. A binary
-    // heap whose queued cells keep their slot in queueMark (slot x 2 + 1, odd, where the two marks
-    // are even addresses), so an improved cell moves up in place as if removed and inserted anew.
+    // heap whose queued nodes keep their slot, so an improved node moves up in place as if removed
+    // and inserted anew.
     struct OpenEntry {
         i32 key;
         u32 sequence;
-        Cell* cell;
+        u32 node;
     };
-    void OpenPush(Cell* cell);
-    Cell* OpenPop();
+    void OpenPush(u32 node);
+    // The node taken, or -1 when the list is empty.
+    i64 OpenPop();
     void OpenClear();
-    bool IsQueued(const Cell* cell) const { return (cell->queueMark & 1) != 0; }
     void OpenPlace(size_t slot, const OpenEntry& entry);
     void OpenSiftUp(size_t slot);
     void OpenSiftDown(size_t slot);
+    void Touch(u32 node);
+    void WriteBackNodes();
 
     enum class Search { Walk, AI, Drive, CostTo, Best, BestTank, Reach, Flood };
     struct SearchSpec {
@@ -164,8 +178,11 @@ private:
     };
     i32 SearchStepCost(const SearchSpec& spec, Cell* cell, Cell* next, i32 direction) const;
     i32 SearchHeuristic(const SearchSpec& spec, const Cell* cell) const;
-    // The common loop; visit is called for every cell taken from the open list before the stop
-    // rule.
+    // The step cost of the searches whose steps are Cell::PathCost or Cell::ProbeStepCost, read
+    // from the compact codes of a placed map (the same answers, without the cells' own lines).
+    i32 CodedStepCost(const SearchSpec& spec, bool moverIsCow, u32 from, u32 to, i32 direction);
+    // The common loop; visit is called with every cell taken from the open list before the stop
+    // rule, and its path cost.
     template <class Visit> void RunSearch(const SearchSpec& spec, Cell* start, Visit visit);
     // The path from the start to the destination by the parent directions; costs through scale.
     template <class Scale>
@@ -183,6 +200,8 @@ public:
 private:
     std::vector<OpenEntry> open;
     u32 openSequence = 0;
+    std::vector<SearchNode> nodes;
+    std::vector<u32> touchedNodes; // nodes changed by the running search
     TileRenderer* renderer = nullptr;
     bool cellsPlaced = false;
     std::vector<u16> sightCodes;
