@@ -137,7 +137,6 @@ void Scenario::Empty() {
     hiddenObjectsList.Forget();
     tmapObjectsList.Forget();
     staticObjectsList.Forget();
-    neutralObjectsList.Forget();
     activeObjectsList.Flush();
     finishedObjects.Flush();
     turnQueue.Flush();
@@ -329,7 +328,6 @@ void Scenario::DeleteAllObjects() {
     hiddenObjectsList.Forget();
     tmapObjectsList.Forget();
     staticObjectsList.Forget();
-    neutralObjectsList.Forget();
     activeObjectsList.Flush();
     finishedObjects.Flush();
     turnQueue.Flush();
@@ -368,7 +366,6 @@ void Scenario::DropFromLists(Object* object) {
     frenchObjectsList.Detach(object);
     hiddenObjectsList.Detach(object);
     tmapObjectsList.Detach(object);
-    neutralObjectsList.Detach(object);
     if (object->IsSpriteObject()) {
         SpriteObject* sprite = static_cast<SpriteObject*>(object);
         activeObjectsList.Remove(sprite);

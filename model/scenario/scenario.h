@@ -249,8 +249,6 @@ public:
     u32 ambushDelay = 0;
     u8 ambushSprung = 0;
 
-    // The neutral list the later Parts name (objects of neither fighting side).
-    GPDoubleLinkedList<Object> neutralObjectsList;
     // "foliage.gpk", open while the map is.
     GPK foliagePack;
 

@@ -66,7 +66,6 @@ void Scenario::DetachFromMap(LivingObject* object) {
     frenchObjectsList.Detach(object);
     hiddenObjectsList.Detach(object);
     tmapObjectsList.Detach(object);
-    neutralObjectsList.Detach(object);
     if (activeObjectsList.Contains(object)) {
         finishedObjects.Push(object);
     }

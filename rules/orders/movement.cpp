@@ -108,9 +108,7 @@ bool StopTests(Soldier* unit, Cell* cell, i32 kind, bool start, i16 step) {
         stop = reacted || stop;
     };
     auto spotsEnemy = [&] { stop = unit->LookForObjects(enemies, 1) || stop; };
-    auto spotsNeutral = [&] {
-        stop = unit->LookForObjects(scenario->neutralObjectsList, 1) || stop;
-    };
+    auto spotsUnseen = [&] { stop = unit->LookForObjects(scenario->hiddenObjectsList, 1) || stop; };
     auto trap = [&] { stop = unit->TripsTrap(cell) || stop; };
     auto event = [&] { stop = unit->CheckCellEvents(cell) || stop; };
     if (kind == kWalk) {
@@ -120,7 +118,7 @@ bool StopTests(Soldier* unit, Cell* cell, i32 kind, bool start, i16 step) {
             trap();
         }
         event();
-        spotsNeutral();
+        spotsUnseen();
     } else if (start) {
         event();
         trap();

@@ -46,13 +46,13 @@ void TakeOffSides(Soldier* s) {
     scn->usObjectsList.Detach(s);
     scn->germanObjectsList.Detach(s);
     scn->frenchObjectsList.Detach(s);
-    scn->neutralObjectsList.Detach(s);
+    scn->hiddenObjectsList.Detach(s);
     if (!scn->tmapObjectsList.Contains(s)) {
         scn->tmapObjectsList.Append(s);
     }
     s->RemoveFromSpotting();
     if (!s->IsVisible()) {
-        scn->neutralObjectsList.Append(s);
+        scn->hiddenObjectsList.Append(s);
     }
 }
 
@@ -291,7 +291,7 @@ void Soldier::CommandDiesOfWounds(const u8*) {
         scn->usObjectsList.Detach(this);
         scn->germanObjectsList.Detach(this);
         scn->frenchObjectsList.Detach(this);
-        scn->neutralObjectsList.Detach(this);
+        scn->hiddenObjectsList.Detach(this);
     }
     TakeOutOfTurnOrder(this);
     if (scn && !scn->tmapObjectsList.Contains(this)) {
@@ -299,7 +299,7 @@ void Soldier::CommandDiesOfWounds(const u8*) {
     }
     thinkRoutine = nullptr;
     if (scn && !IsVisible()) {
-        scn->neutralObjectsList.Append(this);
+        scn->hiddenObjectsList.Append(this);
     }
     SetAnimation(static_cast<i16>(9 + mainSystem.Random(2)));
     actionState = &Soldier::StateEndAnimRecheck;

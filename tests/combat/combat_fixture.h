@@ -266,7 +266,7 @@ protected:
     Cow* AddCow(i32 x, i32 y) {
         Cow* c = Enter(new Cow(Cow::kLivingCow, 1, 1));
         PutOn(c, x, y);
-        scenario->neutralObjectsList.Append(c);
+        scenario->hiddenObjectsList.Append(c);
         scenario->livingObjectsList.Add(c);
         return c;
     }

@@ -161,6 +161,33 @@ TEST_F(MovementTest, AWalkStopsWhereItSpotsAnEnemyAndARunGoesOn) {
     EXPECT_EQ(runner->GetCarryOverCommand(), nullptr);
 }
 
+// What nobody of the company has seen yet (a bag left by the Germans) stops a walk at the first
+// cell it is seen from, shows and is no longer unseen; a run goes on past it.
+TEST_F(MovementTest, AWalkStopsWhereItFirstSeesSomethingUnseenAndShowsIt) {
+    auto* bag = Enter(new EquipmentBag(0));
+    PutOn(bag, 5, 10);
+    bag->SetVisible(0);
+    scenario->hiddenObjectsList.Append(bag);
+    Soldier* walker = AddSoldier(2, 10, true, 5000);
+    Order(walker, 0, 8, 10);
+    ExecuteWalk();
+    // Seen from the cell beside it: two of the path's six steps.
+    EXPECT_EQ(SentOf(CommandType::Walk).size(), 2u);
+    EXPECT_EQ(walker->GetCarryOverCommand(), nullptr);
+    EXPECT_TRUE(bag->IsVisible());
+    EXPECT_FALSE(scenario->hiddenObjectsList.Contains(bag));
+
+    auto* other = Enter(new EquipmentBag(1));
+    PutOn(other, 5, 12);
+    other->SetVisible(0);
+    scenario->hiddenObjectsList.Append(other);
+    Soldier* runner = AddSoldier(2, 12, true, 5000);
+    Order(runner, 1, 8, 12);
+    ExecuteRun();
+    EXPECT_EQ(SentOf(CommandType::Run).size(), 6u);
+    EXPECT_FALSE(other->IsVisible());
+}
+
 TEST_F(MovementTest, EveryStopTestIsMadeEvenWhenAnEarlierOneStops) {
     Soldier* german = AddSoldier(4, 9, false); // spotted from the first cell
     auto* trap = Enter(new TrapMarker(1));

@@ -661,6 +661,27 @@ TEST_F(SoldierActionsTest, SurrenderLeavesTheSidesButNotTheTurnOrder) {
     EXPECT_EQ(s->actionState, nullptr);
 }
 
+// A casualty or a prisoner nobody of the company has seen joins the objects not yet seen, so a
+// look-around can show him later; one in sight does not.
+TEST_F(SoldierActionsTest, AnUnseenCasualtyOrPrisonerJoinsTheUnseenObjects) {
+    saveGame = new Campaign();
+    const CommandType kinds[] = {CommandType::ShotKilled, CommandType::ShotIncap,
+                                 CommandType::BlastKilled, CommandType::Surrender};
+    i32 x = 2;
+    for (CommandType kind : kinds) {
+        for (u8 seen = 0; seen < 2; ++seen) {
+            Soldier* s = Add(x, 5, 1, &scenario->germanObjectsList, 2);
+            x += 2;
+            s->SetVisible(seen);
+            Exec(s, Make(kind, 2));
+            EXPECT_FALSE(scenario->germanObjectsList.Contains(s));
+            EXPECT_TRUE(scenario->tmapObjectsList.Contains(s));
+            EXPECT_EQ(scenario->hiddenObjectsList.Contains(s), !seen)
+                << static_cast<i32>(kind) << " seen " << static_cast<i32>(seen);
+        }
+    }
+}
+
 // ---- first aid, spotting, waiting -------------------------------------------------------------
 
 TEST_F(SoldierActionsTest, FirstAidAgesThePatientsWoundsAndEndsTreatment) {
