@@ -540,11 +540,12 @@ static void BuildInfoBar(const Context& context) {
     OkPlate(key);
     WriteStill(context, "mapkey.gef", key);
 
-    // Texts.
+    // Texts. The soldier view puts each value 30 pixels right of its label, so its labels are
+    // short.
     std::vector<std::string> misc = {
         "Pen.",
         "Damage",
-        "Weight",
+        "Wt.",
         "Range",
         "Burst",
         "Accuracy",
@@ -565,23 +566,23 @@ static void BuildInfoBar(const Context& context) {
         "Will",
         "Lead.",
         "Int.",
-        "Max AP",
+        "Max",
         "Order",
         "Stress",
         "Fight",
         "Care",
         "AP",
-        "Health",
-        "Morale",
+        "Hlth.",
+        "Mor.",
         "Exp.",
         "Shoot",
-        "Throw",
+        "Thr.",
         "Skills",
         "",
         "",
         "",
         "",
-        "Speaks",
+        "Lang.",
         "OUT OF ACTION",
         "WOUNDED",
         "FLEEING",
