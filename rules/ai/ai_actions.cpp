@@ -278,9 +278,11 @@ void AI::MoveTo(Cell* destination, i16 standUpCost) {
         if (total > unit->attributes.actionPoints || !next) {
             break;
         }
+        // Whether the ground lets him run is asked before he stands in the cell in thought:
+        // there he would block it himself.
+        const bool run = next->IsPassable(kMoveRun);
         thought.Enter(next);
-        Command move =
-            MakeOrder(next->IsPassable(kMoveRun) ? CommandType::Run : CommandType::Walk, stepCost);
+        Command move = MakeOrder(run ? CommandType::Run : CommandType::Walk, stepCost);
         move.x = static_cast<u8>(next->GetTileX());
         move.y = static_cast<u8>(next->GetTileY());
         move.facing = step.direction;
