@@ -35,7 +35,8 @@ void SetPracticeClock(Campaign* campaign) {
 }
 
 // What the training screen's start does for the first practice map, with a stick of the first
-// eighteen soldiers, each with a rifle, four clips and his basic kit.
+// eighteen soldiers, each with a rifle, four clips, the two hand grenades of the standard loadout
+// and his basic kit.
 void StartPracticeMission() {
     delete currentMission;
     currentMission = nullptr;
@@ -48,6 +49,7 @@ void StartPracticeMission() {
         slot.slotStatus = kPlaceChosen;
         slot.kit.AddWeapon(5, 1);
         slot.kit.AddClips(5, 4);
+        slot.kit.AddWeapon(30, 2);
         slot.kit.AddEquipment(0, 1);
         slot.kit.AddEquipment(9, 2);
     }
