@@ -189,4 +189,23 @@ TEST_F(DriveTest, DrivesToNowherePostNothing) {
     EXPECT_NE(log.find("Driving to 3,3"), std::string::npos);
 }
 
+// The tank's routine with nobody in view drives towards its side's objective: the best cell
+// its points reach is the next one east, and the drive there is the routine's whole step.
+TEST_F(DriveTest, TankRoutineDrivesTowardsTheObjective) {
+    Vehicle* tank = AddTank(2, 3, 3, 1000);
+    Germans().lookedAround = 1;
+    Germans().SetPoint(20, 3, 1);
+    ApplyOrders() = false;
+    ThinkOnce(tank);
+    const std::vector<SentOrder> own = OwnOrders(tank);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0].type, 2);
+    EXPECT_EQ(Params(own[0].command), (std::vector<u8>{0, 0, 2, 0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(own[1].type, static_cast<i32>(CommandType::Walk));
+    EXPECT_EQ(Params(own[1].command), (std::vector<u8>{4, 3, 2, 450 & 0xFF, 450 >> 8, 0, 0, 1, 0}));
+    EXPECT_EQ(turnEnded, 0);
+    EXPECT_EQ(CellOf(tank), At(3, 3));
+    EXPECT_NE(ReadLog("eventlog.txt").find("Driving to 4,3"), std::string::npos);
+}
+
 } // namespace
