@@ -143,9 +143,23 @@ TEST_F(ReactionTest, WalkStopsInTheCellTheWatcherFiresAt) {
             EXPECT_EQ(CountOf(OrdersOf(walker), CommandType::TakeDamage), 1);
             EXPECT_TRUE(walker->IsDamaged());
         }
-        // Planned in thought: the German is back where he started, the steps posted still play.
+        // Planned in thought: the German is back where he started, and the steps posted wait in
+        // his queue to play, ahead of whatever the shot did to him.
         EXPECT_EQ(CellOf(walker), At(2, 10));
         EXPECT_EQ(CellOf(watcher), At(6, 12));
+        std::vector<u8> queued; // the cells of the moves at the head of the queue
+        Command next;
+        bool moves = true;
+        while (walker->commandQueue.Take(&next)) {
+            const bool move = next.type == static_cast<i32>(CommandType::Walk) ||
+                              next.type == static_cast<i32>(CommandType::Run);
+            EXPECT_FALSE(move && !moves) << "a move behind another order";
+            moves = moves && move;
+            if (move) {
+                queued.push_back(next.x);
+            }
+        }
+        EXPECT_EQ(queued, c.steps);
 
         // The next case starts from a fresh German and nobody watching.
         Remove(watcher);
