@@ -184,4 +184,38 @@ TEST_F(ReactionTest, AmericansAreAskedOnlyWhenTheThirdSideHeldItsFire) {
     EXPECT_EQ(CountOf(OrdersOf(us), CommandType::SnapShot), 0);
 }
 
+// A panicking man of the player is stopped the same way by a German's fire, the German asked
+// with one step's delay and no haste.
+TEST_F(ReactionTest, GermanFireStopsAFleeingAmerican) {
+    Remove(walker);
+    Soldier* runner = American(2, 10);
+    runner->thinkRoutine = &AI::ThinkFlee;
+    Soldier* german = German(6, 12);
+    GiveGun(german, kGermanRifle, 5);
+    // Missed, missed, seen; the reaction roll; no jam; the shortest burst; the first round.
+    Script({61, 61, 0, 40, 199, 0, 0});
+    currentPlayer = runner;
+    Sent().clear();
+    scenario->usAI->MoveTo(At(8, 10), 0);
+    std::vector<u8> steps;
+    for (const SentOrder& o : OrdersOf(runner)) {
+        if (o.type == static_cast<i32>(CommandType::Walk) ||
+            o.type == static_cast<i32>(CommandType::Run)) {
+            steps.push_back(o.command.x);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<u8>{3, 4, 5}));
+    ASSERT_GE(Draws().asked.size(), 7u);
+    EXPECT_EQ(std::vector<u32>(Draws().asked.begin(), Draws().asked.begin() + 7),
+              (std::vector<u32>{62, 62, 62, 100, 200, 2, 200}));
+    const std::vector<SentOrder> own = OrdersOf(german);
+    ASSERT_GE(own.size(), 2u);
+    EXPECT_EQ(own[0].type, static_cast<i32>(CommandType::Spot));
+    EXPECT_EQ(own[1].type, static_cast<i32>(CommandType::Wait));
+    EXPECT_EQ(own[1].command.waitTicks, 32);
+    EXPECT_EQ(CountOf(own, CommandType::SnapShot), 1);
+    EXPECT_EQ(CountOf(OrdersOf(runner), CommandType::TakeDamage), 1);
+    EXPECT_EQ(CellOf(runner), At(2, 10));
+}
+
 } // namespace
