@@ -149,87 +149,74 @@ const TileAttributes& TileMap::GetAttributes(u16 tileType) const {
 
 namespace {
 
-// Lowest key first; of equal keys the newest.
-bool OpenBefore(i32 keyA, u32 sequenceA, i32 keyB, u32 sequenceB) {
-    return keyA != keyB ? keyA < keyB : sequenceA > sequenceB;
+// Lowest key first; of equal keys the newest (the higher sequence, as an unsigned number).
+u64 OpenOrder(i32 key, u32 sequence) {
+    const u64 k = static_cast<u32>(key) ^ 0x80000000u; // ordered as the signed key
+    return (k << 32) | static_cast<u32>(~sequence);
 }
 
 } // namespace
 
 void TileMap::OpenClear() {
     for (const OpenEntry& entry : open) {
-        nodes[entry.node].mark = kNodeUnvisited;
+        if (nodes[entry.node].mark == kNodeQueued) {
+            nodes[entry.node].mark = kNodeUnvisited;
+        }
     }
     open.clear();
 }
 
-void TileMap::OpenPlace(size_t slot, const OpenEntry& entry) {
-    open[slot] = entry;
-    nodes[entry.node].mark = static_cast<u32>(slot) + 2;
-}
-
-void TileMap::OpenSiftUp(size_t slot) {
-    const OpenEntry entry = open[slot];
-    while (slot > 0) {
-        const size_t parent = (slot - 1) / 2;
-        if (!OpenBefore(entry.key, entry.sequence, open[parent].key, open[parent].sequence)) {
-            break;
-        }
-        OpenPlace(slot, open[parent]);
-        slot = parent;
-    }
-    OpenPlace(slot, entry);
-}
-
-void TileMap::OpenSiftDown(size_t slot) {
-    const OpenEntry entry = open[slot];
-    const size_t n = open.size();
-    for (;;) {
-        size_t child = 2 * slot + 1;
-        if (child >= n) {
-            break;
-        }
-        if (child + 1 < n && OpenBefore(open[child + 1].key, open[child + 1].sequence,
-                                        open[child].key, open[child].sequence)) {
-            ++child;
-        }
-        if (!OpenBefore(open[child].key, open[child].sequence, entry.key, entry.sequence)) {
-            break;
-        }
-        OpenPlace(slot, open[child]);
-        slot = child;
-    }
-    OpenPlace(slot, entry);
-}
-
 void TileMap::OpenPush(u32 node) {
     SearchNode& n = nodes[node];
-    const OpenEntry entry{Saturate(static_cast<i64>(n.pathCost) + n.heuristic), ++openSequence,
-                          node};
-    if (n.mark >= 2) {
-        // Improved while queued: a lower key and the newest sequence only move it up.
-        const size_t slot = n.mark - 2;
-        open[slot] = entry;
-        OpenSiftUp(slot);
-        return;
-    }
+    n.mark = kNodeQueued;
+    n.sequence = ++openSequence;
+    const OpenEntry entry{
+        OpenOrder(Saturate(static_cast<i64>(n.pathCost) + n.heuristic), n.sequence), node,
+        n.sequence};
+    size_t slot = open.size();
     open.push_back(entry);
-    OpenSiftUp(open.size() - 1);
+    while (slot > 0) {
+        const size_t parent = (slot - 1) / 2;
+        if (open[parent].order <= entry.order) {
+            break;
+        }
+        open[slot] = open[parent];
+        slot = parent;
+    }
+    open[slot] = entry;
 }
 
 i64 TileMap::OpenPop() {
-    if (open.empty()) {
-        return -1;
+    while (!open.empty()) {
+        const OpenEntry top = open[0];
+        const OpenEntry last = open.back();
+        open.pop_back();
+        const size_t n = open.size();
+        if (n > 0) {
+            size_t slot = 0;
+            for (;;) {
+                size_t child = 2 * slot + 1;
+                if (child >= n) {
+                    break;
+                }
+                if (child + 1 < n && open[child + 1].order < open[child].order) {
+                    ++child;
+                }
+                if (last.order <= open[child].order) {
+                    break;
+                }
+                open[slot] = open[child];
+                slot = child;
+            }
+            open[slot] = last;
+        }
+        SearchNode& node = nodes[top.node];
+        if (node.mark == kNodeQueued && node.sequence == top.sequence) {
+            node.mark = kNodeClosed;
+            return top.node;
+        }
     }
-    const u32 node = open[0].node;
-    const OpenEntry last = open.back();
-    open.pop_back();
-    if (!open.empty()) {
-        OpenPlace(0, last);
-        OpenSiftDown(0);
-    }
-    nodes[node].mark = kNodeClosed;
-    return node;
+    return -1;
 }
 
 void TileMap::Touch(u32 node) {
@@ -317,62 +304,54 @@ i32 TileMap::SearchHeuristic(const SearchSpec& spec, const Cell* cell) const {
     }
 }
 
-i32 TileMap::CodedStepCost(const SearchSpec& spec, bool moverIsCow, u32 from, u32 to,
-                           i32 direction) {
+const TileAttributes& TileMap::AttributesOfCode(u16 code) const {
     static const TileAttributes none{};
-    const auto attributesOf = [this](u16 code) -> const TileAttributes& {
-        const u16 type = code & kSightTypeMask;
-        return attributes && type < static_cast<u16>(tileTypeCount) ? attributes[type] : none;
-    };
-    const u16 toCode = sightCodes[to];
-    Cell* next = &cells[to];
-    const bool diagonal = (direction & 1) != 0;
-    if (spec.kind == Search::AI || spec.kind == Search::Best) {
-        // Cell::ProbeStepCost.
-        const TileAttributes& here = attributesOf(sightCodes[from]);
-        if (moverIsCow && (here.sightFlags & 8)) {
-            return kImpassable;
-        }
-        if (toCode & kSightOccupied) {
-            for (Object* object : next->contents) {
-                if ((object != spec.mover && object->BlocksCell(next)) ||
-                    object->IsSpecialEventMarker() || object->IsMissionMarker()) {
-                    return kImpassable;
-                }
-            }
-        }
-        const TileAttributes& there = attributesOf(toCode);
-        const i32 sum = here.footCost + there.footCost;
-        const i32 cost = (there.moveFlags & kMoveRun)    ? sum
-                         : (there.moveFlags & kMoveWalk) ? 3 * sum
-                                                         : -1;
-        if (cost == -1) {
-            return kImpassable;
-        }
-        return diagonal ? cost * 141 / 100 : cost * 100 / 100;
-    }
-    // Cell::PathCost.
-    Object* mover = spec.kind == Search::Flood ? nullptr : spec.mover;
-    const bool ignoreObjects = spec.kind == Search::CostTo && spec.ignoreObjects;
-    if (!ignoreObjects && (toCode & kSightOccupied)) {
-        for (Object* object : next->contents) {
-            if (object != mover && object->BlocksCell(next)) {
-                return kImpassable;
-            }
-        }
-    }
-    const TileAttributes& there = attributesOf(toCode);
-    if (!(there.moveFlags & spec.moveKind)) {
-        return kImpassable;
-    }
-    const TileAttributes& here = attributesOf(sightCodes[from]);
-    const i32 cost =
-        spec.moveKind >= 8 ? here.vehicleCost + there.vehicleCost : here.footCost + there.footCost;
-    return diagonal ? cost * 141 / 100 : cost * 100 / 100;
+    const u16 type = code & kSightTypeMask;
+    return attributes && type < static_cast<u16>(tileTypeCount) ? attributes[type] : none;
 }
 
-template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* start, Visit visit) {
-    if (spec.kind != Search::Reach && spec.kind != Search::Flood) {
+// Whether an object of the cell at index to other than the mover blocks it (Cell::PathCost).
+bool TileMap::PathBlocked(u32 to, Object* mover) const {
+    Cell* cell = &cells[to];
+    for (Object* object : cell->contents) {
+        if (object != mover && object->BlocksCell(cell)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The same for the computer opponent's searches, where markers bar the cell too
+// (Cell::ProbeStepCost).
+bool TileMap::ProbeBlocked(u32 to, Object* mover) const {
+    Cell* cell = &cells[to];
+    for (Object* object : cell->contents) {
+        if ((object != mover && object->BlocksCell(cell)) || object->IsSpecialEventMarker() ||
+            object->IsMissionMarker()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <TileMap::Search Kind> bool TileMap::NeverEntered(const SearchSpec& spec, u32 to) const {
+    const u16 code = sightCodes[to];
+    const TileAttributes& there = AttributesOfCode(code);
+    if constexpr (Kind == Search::AI) {
+        // Cell::ProbeStepCost: barred by its contents, or neither run nor walk enter it.
+        return ((code & kSightOccupied) && ProbeBlocked(to, spec.mover)) ||
+               !(there.moveFlags & (kMoveRun | kMoveWalk));
+    } else {
+        // Cell::PathCost: barred by its contents, or the move kind does not enter it.
+        const bool ignoreObjects = Kind == Search::CostTo && spec.ignoreObjects;
+        return (!ignoreObjects && (code & kSightOccupied) && PathBlocked(to, spec.mover)) ||
+               !(there.moveFlags & spec.moveKind);
+    }
+}
+
+template <TileMap::Search Kind, class Visit>
+void TileMap::RunSearchOf(const SearchSpec& spec, Cell* start, Visit visit) {
+    if (Kind != Search::Reach && Kind != Search::Flood) {
         ResetPathData();
     } else {
         OpenClear();
@@ -382,17 +361,16 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
     if (!start || before(start, cells) || !before(start, cells + count)) {
         return; // not one of this map's cells
     }
-    const bool bounded = spec.kind == Search::Walk || spec.kind == Search::AI ||
-                         spec.kind == Search::CostTo || spec.kind == Search::Drive ||
-                         spec.kind == Search::BestTank;
+    const bool bounded = Kind == Search::Walk || Kind == Search::AI || Kind == Search::CostTo ||
+                         Kind == Search::Drive || Kind == Search::BestTank;
     // On a placed map a cell's neighbours and distances follow from its index, and the steps the
     // cells answer themselves are read from the codes.
-    const bool coded = cellsPlaced && !sightCodes.empty() && spec.kind != Search::Drive &&
-                       spec.kind != Search::BestTank;
-    const bool moverIsCow = coded && (spec.kind == Search::AI || spec.kind == Search::Best) &&
-                            spec.mover && spec.mover->IsCow();
-    const bool towardDestination = spec.kind == Search::Walk || spec.kind == Search::AI ||
-                                   spec.kind == Search::CostTo || spec.kind == Search::Drive;
+    const bool coded =
+        cellsPlaced && !sightCodes.empty() && Kind != Search::Drive && Kind != Search::BestTank;
+    const bool moverIsCow =
+        coded && (Kind == Search::AI || Kind == Search::Best) && spec.mover && spec.mover->IsCow();
+    const bool towardDestination = Kind == Search::Walk || Kind == Search::AI ||
+                                   Kind == Search::CostTo || Kind == Search::Drive;
     const i32 destinationX = spec.destination ? spec.destination->tileX : 0;
     const i32 destinationY = spec.destination ? spec.destination->tileY : 0;
     const auto heuristicAt = [&](const Cell* cell, i32 x, i32 y) {
@@ -402,9 +380,18 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
         const i32 dx = std::abs(destinationX - x);
         const i32 dy = std::abs(destinationY - y);
         const i32 d = dx > dy ? 100 * (dx - dy) + 141 * dy : 100 * (dy - dx) + 141 * dx;
-        return spec.kind == Search::Drive ? d / 2 : d;
+        return Kind == Search::Drive ? d / 2 : d;
     };
 
+    if constexpr (Kind == Search::Walk || Kind == Search::AI || Kind == Search::CostTo) {
+        // No step may ever enter a destination whose own ground or contents bar every step into
+        // it: the search would take every cell it reaches and end without it.
+        if (coded && spec.destination && spec.destination != start &&
+            !before(spec.destination, cells) && before(spec.destination, cells + count) &&
+            NeverEntered<Kind>(spec, static_cast<u32>(spec.destination - cells))) {
+            return;
+        }
+    }
     const u32 first = static_cast<u32>(start - cells);
     Touch(first);
     nodes[first].pathCost = 0;
@@ -417,7 +404,7 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
         Cell* cell = &cells[at];
         const i32 pathCost = nodes[at].pathCost;
         bool stop = false;
-        switch (spec.kind) {
+        switch (Kind) {
         case Search::Walk:
         case Search::AI:
         case Search::Drive:
@@ -440,10 +427,17 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
         visit(cell, pathCost);
         const i32 x = cellsPlaced ? static_cast<i32>(at) % width : cell->tileX;
         const i32 y = cellsPlaced ? static_cast<i32>(at) / width : cell->tileY;
+        const bool inner = x > 0 && y > 0 && x < width - 1 && y < height - 1;
+        const TileAttributes& here = AttributesOfCode(coded ? sightCodes[at] : 0);
+        if constexpr (Kind == Search::AI || Kind == Search::Best) {
+            if (coded && moverIsCow && (here.sightFlags & 8)) {
+                continue; // Cell::ProbeStepCost: a cow takes no step off such a cell
+            }
+        }
         for (i32 d = 0; d < 8; ++d) {
             const i32 nx = x + kDirectionDx[d];
             const i32 ny = y + kDirectionDy[d];
-            if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
+            if (!inner && (nx < 0 || ny < 0 || nx >= width || ny >= height)) {
                 continue;
             }
             const u32 to = static_cast<u32>(ny * width + nx);
@@ -451,13 +445,45 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
             if (next.mark == kNodeClosed) {
                 continue;
             }
-            const i32 step = coded ? CodedStepCost(spec, moverIsCow, at, to, d)
-                                   : SearchStepCost(spec, cell, &cells[to], d);
+            i32 step;
+            if (!coded) {
+                step = SearchStepCost(spec, cell, &cells[to], d);
+            } else if constexpr (Kind == Search::AI || Kind == Search::Best) {
+                // Cell::ProbeStepCost from the codes.
+                const u16 code = sightCodes[to];
+                const TileAttributes& there = AttributesOfCode(code);
+                const i32 sum = here.footCost + there.footCost;
+                const i32 foot = (there.moveFlags & kMoveRun)    ? sum
+                                 : (there.moveFlags & kMoveWalk) ? 3 * sum
+                                                                 : -1;
+                if ((code & kSightOccupied) && ProbeBlocked(to, spec.mover)) {
+                    step = kImpassable;
+                } else if (foot == -1) {
+                    step = kImpassable;
+                } else {
+                    step = (d & 1) ? foot * 141 / 100 : foot;
+                }
+            } else {
+                // Cell::PathCost from the codes.
+                const u16 code = sightCodes[to];
+                const TileAttributes& there = AttributesOfCode(code);
+                const bool ignoreObjects = Kind == Search::CostTo && spec.ignoreObjects;
+                if (!ignoreObjects && (code & kSightOccupied) &&
+                    PathBlocked(to, Kind == Search::Flood ? nullptr : spec.mover)) {
+                    step = kImpassable;
+                } else if (!(there.moveFlags & spec.moveKind)) {
+                    step = kImpassable;
+                } else {
+                    const i32 sum = spec.moveKind >= 8 ? here.vehicleCost + there.vehicleCost
+                                                       : here.footCost + there.footCost;
+                    step = (d & 1) ? sum * 141 / 100 : sum;
+                }
+            }
             i64 cost = static_cast<i64>(step) + pathCost;
             if (bounded && cost >= kImpassable) {
                 continue;
             }
-            if (spec.kind == Search::Flood) {
+            if (Kind == Search::Flood) {
                 cost = std::min<i64>(cost, kImpassable);
             }
             const i32 c = Saturate(cost);
@@ -476,6 +502,27 @@ template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* sta
     }
     OpenClear();
     WriteBackNodes();
+}
+
+template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* start, Visit visit) {
+    switch (spec.kind) {
+    case Search::Walk:
+        return RunSearchOf<Search::Walk>(spec, start, visit);
+    case Search::AI:
+        return RunSearchOf<Search::AI>(spec, start, visit);
+    case Search::Drive:
+        return RunSearchOf<Search::Drive>(spec, start, visit);
+    case Search::CostTo:
+        return RunSearchOf<Search::CostTo>(spec, start, visit);
+    case Search::Best:
+        return RunSearchOf<Search::Best>(spec, start, visit);
+    case Search::BestTank:
+        return RunSearchOf<Search::BestTank>(spec, start, visit);
+    case Search::Reach:
+        return RunSearchOf<Search::Reach>(spec, start, visit);
+    case Search::Flood:
+        return RunSearchOf<Search::Flood>(spec, start, visit);
+    }
 }
 
 template <class Scale>

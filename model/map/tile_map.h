@@ -139,30 +139,30 @@ private:
     // The searches run on a compact copy of the cells' search fields, one node per cell in the
     // cells' order, and write the nodes they touched back into the cells when they end; between
     // searches the nodes and the cells' fields agree.
-    static constexpr u32 kNodeUnvisited = 0;
-    static constexpr u32 kNodeClosed = 1;
+    static constexpr u8 kNodeUnvisited = 0;
+    static constexpr u8 kNodeQueued = 1;
+    static constexpr u8 kNodeClosed = 2;
     struct SearchNode {
         i32 pathCost = kImpassable;
         i32 heuristic = -1;
-        u32 mark = kNodeUnvisited; // unvisited, closed, or 2 + its slot in the open list
+        u32 sequence = 0; // of its newest open-list entry while queued
         u8 parentDirection = 8;
+        u8 mark = kNodeUnvisited;
         bool listed = false; // in touchedNodes
     };
     // The open list: lowest pathCost + heuristic first, the newest of equal keys first. A binary
-    // heap whose queued nodes keep their slot, so an improved node moves up in place as if removed
-    // and inserted anew.
+    // heap ordered by one number per entry (the key above the inverted sequence). An improved
+    // node gets a new entry, and the older one is passed over when it comes up: the nodes come out
+    // in the same order as if the older entry had been removed.
     struct OpenEntry {
-        i32 key;
-        u32 sequence;
+        u64 order;
         u32 node;
+        u32 sequence;
     };
     void OpenPush(u32 node);
     // The node taken, or -1 when the list is empty.
     i64 OpenPop();
     void OpenClear();
-    void OpenPlace(size_t slot, const OpenEntry& entry);
-    void OpenSiftUp(size_t slot);
-    void OpenSiftDown(size_t slot);
     void Touch(u32 node);
     void WriteBackNodes();
 
@@ -178,12 +178,19 @@ private:
     };
     i32 SearchStepCost(const SearchSpec& spec, Cell* cell, Cell* next, i32 direction) const;
     i32 SearchHeuristic(const SearchSpec& spec, const Cell* cell) const;
-    // The step cost of the searches whose steps are Cell::PathCost or Cell::ProbeStepCost, read
-    // from the compact codes of a placed map (the same answers, without the cells' own lines).
-    i32 CodedStepCost(const SearchSpec& spec, bool moverIsCow, u32 from, u32 to, i32 direction);
+    // The searches whose steps are Cell::PathCost or Cell::ProbeStepCost read those steps from the
+    // compact codes of a placed map: the same answers, without the cells' own lines but for the
+    // contents of an occupied cell.
+    const TileAttributes& AttributesOfCode(u16 code) const;
+    bool PathBlocked(u32 to, Object* mover) const;
+    bool ProbeBlocked(u32 to, Object* mover) const;
+    // Every step into the cell at index to costs 500000000 in this search.
+    template <Search Kind> bool NeverEntered(const SearchSpec& spec, u32 to) const;
     // The common loop; visit is called with every cell taken from the open list before the stop
     // rule, and its path cost.
     template <class Visit> void RunSearch(const SearchSpec& spec, Cell* start, Visit visit);
+    template <Search Kind, class Visit>
+    void RunSearchOf(const SearchSpec& spec, Cell* start, Visit visit);
     // The path from the start to the destination by the parent directions; costs through scale.
     template <class Scale>
     GenStack<PathInfo>* BuildPath(Cell* start, Cell* destination, Scale scale);
