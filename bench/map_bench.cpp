@@ -1,8 +1,9 @@
 // The tactical map's searches and drawing as shares of the 18 ms frame: a walking path across a
-// 100 x 88 countryside of hedged fields, one to a cell no path reaches, the reach markers of a
-// 1900-point move, a line of sight corner to corner, the roofs of a village under one viewer, and
-// the tile layers plus the sprite lists of a full 8-bit view (also against a memcpy of the view's
-// bytes). Each label gives the share of the frame the operation takes.
+// 100 x 88 countryside of hedged fields, one to a cell in a stream no step enters, one to a cell
+// walled in (the whole map searched), the reach markers of a 1900-point move, a line of sight
+// corner to corner, the roofs of a village under one viewer, and the tile layers plus the sprite
+// lists of a full 8-bit view (also against a memcpy of the view's bytes). Each label gives the
+// share of the frame the operation takes.
 #include "engine/display/gef.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr double kFrameNs = 18e6;
 constexpr i32 kW = 100;
 constexpr i32 kH = 88;
+constexpr i32 kPenX = 91;
+constexpr i32 kPenY = 4;
 
 // A unit whose sight is the cells' line of sight (clear unless blocked).
 class Watcher : public LivingObject {
@@ -93,6 +96,14 @@ struct Countryside {
                     tiles.SetTile(x, y, 0, tiles::BuildingTile(tiles::kFarm, kind, x));
                     tiles.SetTile(x, y, 1, tiles::RoofTile(tiles::kRoofSlate, 0));
                     tiles.SetTile(x, y, 2, 1);
+                }
+            }
+        }
+        // A walled pen in the north-east corner: its middle is open ground no path reaches.
+        for (i32 y = kPenY - 1; y <= kPenY + 1; ++y) {
+            for (i32 x = kPenX - 1; x <= kPenX + 1; ++x) {
+                if (x != kPenX || y != kPenY) {
+                    tiles.SetTile(x, y, 0, tiles::BuildingTile(tiles::kFarm, tiles::Kind::Wall, x));
                 }
             }
         }
@@ -160,6 +171,23 @@ void BM_FindWalkPathUnreachable(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FindWalkPathUnreachable);
+
+// A destination that may be entered but lies walled in: the search takes every cell it reaches.
+void BM_FindWalkPathWalledIn(benchmark::State& state) {
+    Countryside& land = Land();
+    land.Stand(&land.viewer, 2, 2);
+    Cell* target = land.map->GetCell(kPenX, kPenY);
+    size_t steps = 1;
+    Measure(state, [&] {
+        GenStack<PathInfo>* path = land.map->FindWalkPath(&land.viewer, target, 0);
+        steps = path->Count();
+        delete path;
+    });
+    if (steps != 0) {
+        state.SkipWithError("a path into the pen");
+    }
+}
+BENCHMARK(BM_FindWalkPathWalledIn);
 
 void BM_MarkReachableCells(benchmark::State& state) {
     Countryside& land = Land();
