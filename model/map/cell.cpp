@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -162,26 +163,21 @@ constexpr LineTable kLineTable = MakeLineTable();
 // The same walk over the map's compact codes, for a map whose cells all stand at their grid
 // positions: a line between two of its cells never leaves it, so no cell lookup can fail.
 // RoofsCover: the roof layer covers the whole map, so its cells need no bounds test.
-template <bool YMajor, bool RoofsCover>
+template <bool YMajor, bool RoofsCover, bool UntilBlocked, bool AllValid>
 u8 WalkSightCodes(const SightWalk& w, i32 x, i32 y, i32 dx, i32 dy) {
     const i32 majorStep = YMajor ? Sign(dy) : Sign(dx);
     const i32 minorStep = YMajor ? Sign(dx) : Sign(dy);
     const i32 majorLength = YMajor ? std::abs(dy) : std::abs(dx);
     const i32 minorRise = 2 * (YMajor ? std::abs(dx) : std::abs(dy));
     const i32 majorFall = 2 * majorLength;
-    i32 error = 0;
-    // Without a branch on the error: the pattern of minor steps defeats the branch predictor.
-    auto step = [&](i32& major, i32& minor) {
-        major += majorStep;
-        error += minorRise;
-        const bool over = error > majorLength;
-        minor += over ? minorStep : 0;
-        error -= over ? majorFall : 0;
-    };
-    if (YMajor) {
-        step(y, x);
-    } else {
-        step(x, y);
+    i32& major = YMajor ? y : x;
+    i32& minor = YMajor ? x : y;
+    // The error less the major length: a minor step is due when it is above 0.
+    i32 over = minorRise - majorLength;
+    major += majorStep;
+    if (over > 0) {
+        minor += minorStep;
+        over -= majorFall;
     }
     if (majorLength <= 1) {
         return 0;
@@ -201,27 +197,29 @@ u8 WalkSightCodes(const SightWalk& w, i32 x, i32 y, i32 dx, i32 dy) {
     const u16* const codes = map->SightCodes();
     const TileAttributes* const table = w.table;
     const u8* const add = kLineTable.add[(w.raised ? 1 : 0) | (w.tallCover ? 2 : 0)];
-    const u32 typeCount = w.typeCount;
     const i32 width = map->GetWidth();
+    const i32 majorStride = YMajor ? majorStep * width : majorStep;
+    const i32 minorStride = YMajor ? minorStep : minorStep * width;
     u16* const* const roofs = w.roofs;
+    i32 at = y * width + x;
     // The cells from the first one up to, not including, the viewer's.
     for (i32 left = majorLength - 1; left > 0; --left) {
-        const size_t at = static_cast<size_t>(y) * width + x;
         const u32 code = codes[at];
         const u32 type = code & TileMap::kSightTypeMask;
-        if (type >= typeCount) {
+        if (!AllValid && type >= w.typeCount) {
             LogError("  LoS : current->type > nrTiles");
             break;
         }
         const u8 a = add[table[type].sightFlags];
         flags |= a & 0x1F;
         // Smoke only matters while the cover is not yet full.
-        if ((code & TileMap::kSightOccupied) && (a & kLevelMark) && (flags & 3) != 3 &&
-            map->cells[at].HasSmoke()) {
-            flags |= 3;
+        if ((code & TileMap::kSightOccupied) && (a & kLevelMark) && (flags & 3) != 3) [[unlikely]] {
+            if (map->cells[at].HasSmoke()) {
+                flags |= 3;
+            }
         }
         const bool inside = RoofsCover ? roofs[y][x] != 0 : w.RoofAt(x, y);
-        if (inside != previousIndoors) {
+        if (inside != previousIndoors) [[unlikely]] {
             ++changes;
             previousIndoors = inside;
             if (changes > 1) {
@@ -229,14 +227,17 @@ u8 WalkSightCodes(const SightWalk& w, i32 x, i32 y, i32 dx, i32 dy) {
                 break;
             }
         }
-        if (w.untilBlocked && ((flags & 3) == 3 || (flags & w.blockingRaise))) {
+        if (UntilBlocked && ((flags & 3) == 3 || (flags & w.blockingRaise))) {
             break;
         }
-        if (YMajor) {
-            step(y, x);
-        } else {
-            step(x, y);
-        }
+        // Without a branch on the error: the pattern of minor steps defeats the branch predictor.
+        major += majorStep;
+        at += majorStride;
+        over += minorRise;
+        const bool minorDue = over > 0;
+        minor += minorDue ? minorStep : 0;
+        at += minorDue ? minorStride : 0;
+        over -= minorDue ? majorFall : 0;
     }
     return flags;
 }
@@ -424,12 +425,24 @@ SightLine Cell::Line(Cell* target, bool untilBlocked) {
         walk.blockingRaise = (Attributes().sightFlags & 4) && raised ? 0 : 4;
         const i32 tx = target->tileX;
         const i32 ty = target->tileY;
+        // No code outside the table: the walk need not test each type (nor log).
+        const bool allValid = map->SightCodesAllValid();
+        const auto codesWalk = [&](auto yMajorConstant, auto roofsConstant) {
+            constexpr bool kY = decltype(yMajorConstant)::value;
+            constexpr bool kRoofs = decltype(roofsConstant)::value;
+            if (!allValid) {
+                return WalkSightCodes<kY, kRoofs, false, false>(walk, tx, ty, dx, dy);
+            }
+            return walk.untilBlocked
+                       ? WalkSightCodes<kY, kRoofs, true, true>(walk, tx, ty, dx, dy)
+                       : WalkSightCodes<kY, kRoofs, false, true>(walk, tx, ty, dx, dy);
+        };
+        using Yes = std::true_type;
+        using No = std::false_type;
         if (yMajor) {
-            flags = roofsCover ? WalkSightCodes<true, true>(walk, tx, ty, dx, dy)
-                               : WalkSightCodes<true, false>(walk, tx, ty, dx, dy);
+            flags = roofsCover ? codesWalk(Yes{}, Yes{}) : codesWalk(Yes{}, No{});
         } else {
-            flags = roofsCover ? WalkSightCodes<false, true>(walk, tx, ty, dx, dy)
-                               : WalkSightCodes<false, false>(walk, tx, ty, dx, dy);
+            flags = roofsCover ? codesWalk(No{}, Yes{}) : codesWalk(No{}, No{});
         }
     } else if (yMajor) {
         flags = WalkSightLine<true>(walk, target->tileX, target->tileY, dx, dy);
