@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kSteps = 8;
+constexpr int kBurstSnaps = 14;
 constexpr int kBlastSnaps = 16;
 
 // The view centres on the current unit with Home: his cell is then the one at (320, 192) to
@@ -98,13 +100,11 @@ wait 200
 move 464 112
 wait 200
 click 464 112
-wait 30
-snap burst0.bmp
-wait 30
-snap burst1.bmp
-wait 30
-snap burst2.bmp
-wait 3000
+)";
+    for (int i = 0; i < kBurstSnaps; ++i) {
+        s += "wait 60\nsnap burst" + std::to_string(i) + ".bmp\n";
+    }
+    s += R"(wait 2500
 rclick 320 200
 wait 300
 move 338 306
@@ -229,6 +229,159 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+uint32_t U32(const std::string& b, size_t at) {
+    if (at + 4 > b.size()) {
+        return 0;
+    }
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
+}
+
+// One frame of a pack's image, decoded: index 0 is transparent.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<int> pixels;
+    int opaque = 0;
+};
+
+// Every frame of entry `entry` of the pack: u32 count, u32 offsets[count + 1] from the data
+// area; the entry an image of u32 frames, x, y, width, height, the frame offsets, the frames'
+// rows of runs (n > 0: n pixels follow; 0, n, c: n pixels of colour c), the palette last.
+std::vector<Frame> PackFrames(const std::string& pack, uint32_t entry) {
+    std::vector<Frame> frames;
+    const uint32_t count = U32(pack, 0);
+    if (entry >= count) {
+        return frames;
+    }
+    const size_t dataArea = 4 + 4 * (static_cast<size_t>(count) + 1);
+    const size_t begin = dataArea + U32(pack, 4 + 4 * entry);
+    const size_t end = dataArea + U32(pack, 8 + 4 * entry);
+    if (end > pack.size() || begin + 20 + 768 > end) {
+        return frames;
+    }
+    const std::string image = pack.substr(begin, end - begin);
+    const uint32_t frameCount = U32(image, 0);
+    const int width = static_cast<int>(U32(image, 12));
+    const int height = static_cast<int>(U32(image, 16));
+    const size_t data = 20 + 4 * static_cast<size_t>(frameCount);
+    for (uint32_t f = 0; f < frameCount && width > 0 && height > 0 && width <= 640; ++f) {
+        Frame frame;
+        frame.width = width;
+        frame.height = height;
+        frame.pixels.assign(static_cast<size_t>(width) * height, 0);
+        size_t at = data + U32(image, 20 + 4 * f);
+        for (int y = 0; y < height; ++y) {
+            int x = 0;
+            while (x < width && at + 2 < image.size()) {
+                const int n = static_cast<uint8_t>(image[at]);
+                const bool fill = n == 0;
+                const int length = fill ? static_cast<uint8_t>(image[at + 1]) : n;
+                for (int k = 0; k < length && x < width; ++k, ++x) {
+                    const size_t from = fill ? at + 2 : at + 1 + k;
+                    if (from < image.size()) {
+                        frame.pixels[static_cast<size_t>(y) * width + x] =
+                            static_cast<uint8_t>(image[from]);
+                    }
+                }
+                at += fill ? 3 : 1 + n;
+            }
+        }
+        for (int p : frame.pixels) {
+            frame.opaque += p != 0;
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+// The best match of any frame of the image drawn with its top-left corner on a point of the
+// grid (x0 + 32 i, y0 + 32 j) over the map. A pixel of the frame is drawn when the snap shows it
+// in the frame's colour, covered when the snap shows what `before` showed there (a sprite drawn
+// over the effect); pixels the map clips off do not count. The best placement is the one with
+// the largest share drawn among those whose pixels are drawn or covered but for at most 3%.
+struct Match {
+    double drawn = 0;
+    int frame = -1;
+    int x = 0;
+    int y = 0;
+};
+
+std::vector<int> Packed(const rungame::Bmp& shot) {
+    std::vector<int> rgb(640 * 352, -1);
+    for (int y = 0; y < 352; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const rungame::Rgb c = shot.Pixel(x, y);
+            rgb[y * 640 + x] = (c.r << 16) | (c.g << 8) | c.b;
+        }
+    }
+    return rgb;
+}
+
+Match BestMatch(const rungame::Bmp& shot, const rungame::Bmp& before,
+                const std::vector<Frame>& frames, const std::string& act, int x0, int y0) {
+    const std::vector<int> now = Packed(shot);
+    const std::vector<int> then = Packed(before);
+    Match best;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const Frame& frame = frames[f];
+        if (frame.opaque < 16) {
+            continue;
+        }
+        struct Dot {
+            int x, y, rgb;
+        };
+        std::vector<Dot> dots;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const int p = frame.pixels[static_cast<size_t>(y) * frame.width + x];
+                if (p != 0) {
+                    const rungame::Rgb c = Colour(act, p);
+                    dots.push_back(Dot{x, y, (c.r << 16) | (c.g << 8) | c.b});
+                }
+            }
+        }
+        for (int top = y0 - 96; top < 352; top += 32) {
+            for (int left = x0 - 96; left < 640; left += 32) {
+                // A sample of every eighth pixel first: most placements show none of the frame.
+                int sampled = 0, hit = 0;
+                for (size_t k = 0; k < dots.size(); k += 8) {
+                    const int sx = left + dots[k].x, sy = top + dots[k].y;
+                    if (sx >= 0 && sy >= 0 && sx < 640 && sy < 352) {
+                        ++sampled;
+                        hit += now[sy * 640 + sx] == dots[k].rgb;
+                    }
+                }
+                if (sampled == 0 || hit * 2 < sampled) {
+                    continue;
+                }
+                int inside = 0, drawn = 0, stray = 0;
+                for (const Dot& d : dots) {
+                    const int sx = left + d.x, sy = top + d.y;
+                    if (sx < 0 || sy < 0 || sx >= 640 || sy >= 352) {
+                        continue;
+                    }
+                    ++inside;
+                    const int at = sy * 640 + sx;
+                    drawn += now[at] == d.rgb;
+                    stray += now[at] != d.rgb && now[at] != then[at];
+                }
+                // A few pixels may belong to a sprite that moved over the effect.
+                if (inside * 2 < frame.opaque || stray * 100 > inside * 3) {
+                    continue;
+                }
+                const double share = static_cast<double>(drawn) / inside;
+                if (share > best.drawn) {
+                    best = Match{share, static_cast<int>(f), left, top};
+                }
+            }
+        }
+    }
+    return best;
+}
+
 TEST(SoldierRun, TheFirstUnitWalksCellByCellAndFartherThanHisPoints) {
     const rungame::RunResult& run = Walks().first;
     ASSERT_FALSE(run.timedOut);
@@ -275,6 +428,8 @@ TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
     EXPECT_EQ(run.exitCode, 0);
     const std::string act = Palette();
     ASSERT_EQ(act.size(), 768u);
+    const std::string fx = rungame::ReadTextFile(std::string(ZAN_DATA_DIR) + "/anim/fx.gpk");
+    ASSERT_FALSE(fx.empty());
 
     const Ring start = FindRing(run.ReadBmp("start.bmp"), act);
     ASSERT_GT(start.pixels, 20);
@@ -297,10 +452,38 @@ TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
     EXPECT_GE(rounds, 1);
     EXPECT_LE(hits, rounds);
 
-    // The grenade: the weapons view lists two, the readied one is thrown and its blast reaches
-    // living targets.
+    // The bullet strikes (entry 6 of the effects pack) are drawn on the sentry's cell as the pack
+    // holds them, and were not there before.
+    const std::vector<Frame> strikes = PackFrames(fx, 6);
+    ASSERT_EQ(strikes.size(), 8u);
+    Match burst;
+    for (int i = 1; i < kBurstSnaps; ++i) {
+        const Match m =
+            BestMatch(run.ReadBmp("burst" + std::to_string(i) + ".bmp"),
+                      run.ReadBmp("burst" + std::to_string(i - 1) + ".bmp"), strikes, act, 0, 0);
+        burst = m.drawn > burst.drawn ? m : burst;
+    }
+    EXPECT_GT(burst.drawn, 0.75) << "frame " << burst.frame << " at " << burst.x << "," << burst.y;
+    EXPECT_EQ(burst.x, 448);
+    EXPECT_EQ(burst.y, 96);
+    const rungame::Bmp crouched = run.ReadBmp("crouch.bmp");
+    EXPECT_LT(BestMatch(crouched, crouched, strikes, act, 0, 0).drawn, 0.5);
+
+    // The grenade: the weapons view lists two, the readied one is thrown, its blast (entry 2) is
+    // drawn as the pack holds it and reaches living targets.
     EXPECT_TRUE(run.ReadBmp("weapons.bmp").ok);
     EXPECT_GE(Count(eventlog, "Grenade Blast affects a living target at range "), 1);
+    const std::vector<Frame> blast = PackFrames(fx, 2);
+    ASSERT_GE(blast.size(), 10u);
+    const rungame::Bmp readied = run.ReadBmp("ready.bmp");
+    Match best;
+    for (int i = 0; i < kBlastSnaps; ++i) {
+        const Match m = BestMatch(run.ReadBmp("blast" + std::to_string(i) + ".bmp"), readied, blast,
+                                  act, 0, 20);
+        best = m.drawn > best.drawn ? m : best;
+    }
+    EXPECT_GT(best.drawn, 0.9) << "frame " << best.frame << " at " << best.x << "," << best.y;
+    EXPECT_LT(BestMatch(readied, readied, blast, act, 0, 20).drawn, 0.5);
 }
 
 TEST(SoldierRun, TwoRunsOfEachScriptRepeatExactly) {
