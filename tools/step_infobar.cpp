@@ -501,10 +501,11 @@ static void BuildInfoBar(const Context& context) {
         {One(Button(46, 50, Brown(9), Straw(12))), One(Button(46, 50, Brown(14), Straw(15)))});
 
     // Stills.
-    Canvas8 manual = Paper(Straw(12));
-    manual.Rect(60, 80, 600, 440, Brown(4));
-    manual.Line(300, 80, 300, 380, Brown(6));
-    manual.Rect(73, 90, 270, 180, Brown(6));
+    // A dark binding, so that the page's light texts read.
+    Canvas8 manual = Paper(Olive(3));
+    manual.Rect(60, 80, 600, 440, Straw(8));
+    manual.Line(300, 80, 300, 380, Straw(6));
+    manual.Rect(73, 90, 270, 180, Straw(6));
     WriteStill(context, "Encyclop.gef", manual);
     Canvas8 bags = Paper(Olive(6));
     for (int left : {8, 423, 216}) {
@@ -540,17 +541,17 @@ static void BuildInfoBar(const Context& context) {
     OkPlate(key);
     WriteStill(context, "mapkey.gef", key);
 
-    // Texts. The soldier view puts each value 30 pixels right of its label, so its labels are
-    // short.
+    // Texts. The soldier view puts each value 30 pixels right of its label and the encyclopedia's
+    // weapon page 40 pixels (in Courier New), so the labels they use are short.
     std::vector<std::string> misc = {
         "Pen.",
-        "Damage",
+        "Dmg.",
         "Wt.",
         "Range",
         "Burst",
-        "Accuracy",
-        "Breaks",
-        "Rounds",
+        "Acc.",
+        "Brk.",
+        "Rnds.",
         "Throw",
         "Origin",
         "U.S.",

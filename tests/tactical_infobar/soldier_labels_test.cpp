@@ -1,6 +1,7 @@
-// The soldier view's sheet puts each figure 30 pixels right of its label: every label of the
-// data set's "text\misc.trc" that the sheet uses must end before its figure starts, in the font
-// the sheet is drawn in.
+// Figures stand a fixed distance right of their labels: 30 pixels on the soldier view's sheet
+// (Times New Roman), 40 on the encyclopedia's weapon page (Courier New). Every label of the data
+// set's "text\misc.trc" that they use must end before its figure starts, in the font it is drawn
+// in.
 #include "engine/display/gfont.h"
 #include "engine/display/gsi.h"
 #include "engine/util/gstring.h"
@@ -13,36 +14,54 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-void MeasureSheetLabels() {
+struct Sheet {
+    const char* name;
+    GFont* font;
+    int room; // pixels from a label's start to its figure's
+    std::vector<int> labels;
+};
+
+void MeasureLabels() {
     TempDir dir;
     infobartest::StartGame();
     String labels[53];
     LoadTextEntries("text\\misc.trc", labels, 53, 0);
-    // Labels 2, 18 to 34 and 39 head the sheet's figures.
-    const int used[] = {2, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 39};
-    GFont* font = BarFont(kFontTimes, 1, 0);
-    bool ok = IsGdiFont(font);
-    for (int label : used) {
-        const char* text = labels[label].Text();
-        SIZE size{};
-        display.GetTextExtent(&font->gdiFont, text, static_cast<int>(std::strlen(text)), &size);
-        // A gap of two pixels at least before the figure.
-        if (size.cx == 0 || size.cx > 28) {
-            std::fprintf(stderr, "label %d \"%s\" is %ld pixels wide\n", label, text,
-                         static_cast<long>(size.cx));
-            ok = false;
+    const Sheet sheets[] = {
+        // Labels 2, 18 to 34 and 39 head the soldier sheet's figures.
+        {"soldier sheet",
+         BarFont(kFontTimes, 1, 0),
+         30,
+         {2, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 39}},
+        // Labels 0 to 8 are the rows of the encyclopedia's weapon page.
+        {"weapon page", BarFont(kFontCourierNew, 1, 0), 40, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    bool ok = true;
+    for (const Sheet& sheet : sheets) {
+        ok = ok && IsGdiFont(sheet.font);
+        for (int label : sheet.labels) {
+            const char* text = labels[label].Text();
+            SIZE size{};
+            display.GetTextExtent(&sheet.font->gdiFont, text, static_cast<int>(std::strlen(text)),
+                                  &size);
+            // A gap of two pixels at least before the figure.
+            if (size.cx == 0 || size.cx > sheet.room - 2) {
+                std::fprintf(stderr, "%s: label %d \"%s\" is %ld pixels wide\n", sheet.name, label,
+                             text, static_cast<long>(size.cx));
+                ok = false;
+            }
         }
     }
     std::exit(ok ? 0 : 1);
 }
 
-TEST(SoldierSheet, EveryLabelEndsBeforeItsFigure) {
+TEST(LabelledFigures, EveryLabelEndsBeforeItsFigure) {
     // A fresh process: the game is started for the measurement.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(MeasureSheetLabels(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(MeasureLabels(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
