@@ -525,7 +525,8 @@ static void BuildInfoBar(const Context& context) {
     primary.FillRect(10, 360, 629, 479, Olive(3));
     OkPlate(primary);
     WriteStill(context, "EndPrimary.gef", primary);
-    Canvas8 key = Paper(Straw(11));
+    // Dark, as the encyclopedia, under the key's light names.
+    Canvas8 key = Paper(Olive(3));
     const int swatches[12] = {pal::kGreens + 12, pal::kStones + 14, pal::kBrowns + 12,
                               pal::kBlues + 14,  pal::kGreens + 6,  pal::kBricks + 8,
                               pal::kStraw + 10,  pal::kGreens + 20, pal::kStones + 6,
