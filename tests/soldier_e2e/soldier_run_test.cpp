@@ -1,16 +1,18 @@
 // The first soldier of the practice mission played from the main menu: the real program,
 // headless, driven by scripts. The stand-in menu's Return starts practice scenario 0 and the
 // typed code clears the men's parachute harness. In the walk script the first unit walks a cell
-// east, then orders a walk far to the west, farther than his points carry him, and Space hands
-// the turn on. In the fight script he crouches, fires a snap shot at the German sentry in sight
-// of where he landed, readies a hand grenade from the info bar's weapons view and throws it at
-// the sentry. Each script is run twice, side by side; the two runs must leave the same files.
+// east, then orders a walk far to the west, farther than his points carry him; Space ends the
+// other units' turns until the round comes back to him, and then continues his walk. In the
+// fight script he crouches, fires a snap shot at the German sentry in sight of where he landed,
+// readies a hand grenade from the info bar's weapons view and throws it at the sentry. The four
+// runs (each script twice) go side by side; the two runs of a script must leave the same files.
 #include "run_game.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int kSteps = 8;
 constexpr int kBurstSnaps = 14;
+constexpr int kRoundPresses = 73;
+constexpr int kContinueSnaps = 8;
 constexpr int kBlastSnaps = 16;
 
 // The view centres on the current unit with Home: his cell is then the one at (320, 192) to
@@ -73,10 +77,17 @@ wait 200
 click 48 208
 wait 20000
 snap far.bmp
-key SPACE tap
-wait 3000
-snap next.bmp
 )";
+    // Space ends the turns of the others; the computer side plays its own. The press that ends
+    // the last turn before his comes round is followed by the snap "next.bmp"; the next Space
+    // calls the continue handler and the walk goes on.
+    for (int i = 0; i < kRoundPresses; ++i) {
+        s += std::string("key SPACE tap\nwait 700\nsnap ") +
+             (i + 1 < kRoundPresses ? "round.bmp" : "next.bmp") + "\n";
+    }
+    for (int i = 0; i < kContinueSnaps; ++i) {
+        s += "key SPACE tap\nwait 700\nsnap cont" + std::to_string(i) + ".bmp\n";
+    }
     return s + kEnd;
 }
 
@@ -137,26 +148,53 @@ click 464 112
     return s + "wait 3000\n" + kEnd;
 }
 
-// Both runs of a script at once.
+// Both runs of a script.
 struct Runs {
     rungame::RunResult first;
     rungame::RunResult second;
 };
 
-Runs RunTwice(const std::string& script) {
-    auto a = std::async(std::launch::async, [&] { return rungame::RunGame(script, {}, 120); });
-    auto b = std::async(std::launch::async, [&] { return rungame::RunGame(script, {}, 120); });
-    return Runs{a.get(), b.get()};
+// The four runs of the two scripts go side by side, at the first use of either.
+struct AllRuns {
+    Runs walks;
+    Runs fights;
+};
+
+const AllRuns& Played() {
+    static const AllRuns all = [] {
+        const std::string walk = WalkScript();
+        const std::string fight = FightScript();
+        auto play = [](const std::string& script) {
+            return std::async(std::launch::async,
+                              [&script] { return rungame::RunGame(script, {}, 120); });
+        };
+        auto w1 = play(walk);
+        auto w2 = play(walk);
+        auto f1 = play(fight);
+        auto f2 = play(fight);
+        return AllRuns{Runs{w1.get(), w2.get()}, Runs{f1.get(), f2.get()}};
+    }();
+    return all;
 }
 
 const Runs& Walks() {
-    static const Runs runs = RunTwice(WalkScript());
-    return runs;
+    return Played().walks;
 }
 
 const Runs& Fights() {
-    static const Runs runs = RunTwice(FightScript());
-    return runs;
+    return Played().fights;
+}
+
+// A file's bytes in one read (the snaps are large).
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return std::string();
+    }
+    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 std::string Palette() {
@@ -411,15 +449,39 @@ TEST(SoldierRun, TheFirstUnitWalksCellByCellAndFartherThanHisPoints) {
     EXPECT_NEAR(last, start.x + 32, 4);
 
     // The far walk west ends short of its cell, west of where it began, when his points run
-    // out; Space hands the turn on.
+    // out.
     const Ring far = FindRing(run.ReadBmp("far.bmp"), act);
     ASSERT_GT(far.pixels, 20);
     EXPECT_LT(far.x, 336 - 16);
     EXPECT_GT(far.x, 48 + 16);
     EXPECT_NEAR(far.y, 208, 3);
+
+    // The round comes back to him: the bar names him again and the view is centred on him.
+    const rungame::Bmp first = run.ReadBmp("start.bmp");
+    const rungame::Bmp next = run.ReadBmp("next.bmp");
+    int sameName = 0;
+    for (int y = 452; y < 475; ++y) {
+        for (int x = 120; x < 198; ++x) {
+            sameName += first.Pixel(x, y) == next.Pixel(x, y);
+        }
+    }
+    EXPECT_EQ(sameName, 23 * 78);
+    const Ring back = FindRing(next, act);
+    EXPECT_NEAR(back.x, 336, 3);
+    EXPECT_NEAR(back.y, 208, 3);
     const std::string eventlog = run.ReadText("eventlog.txt");
-    EXPECT_GE(Count(eventlog, "LivingObject::StartTurn() called"), 1);
-    EXPECT_TRUE(run.ReadBmp("next.bmp").ok);
+    EXPECT_GE(Count(eventlog, "LivingObject::StartTurn() called"), 2);
+
+    // Space continues his walk: the ring moves on west, a cell at a time.
+    int west = back.x;
+    for (int i = 0; i < kContinueSnaps; ++i) {
+        const Ring r = FindRing(run.ReadBmp("cont" + std::to_string(i) + ".bmp"), act);
+        ASSERT_GT(r.pixels, 20) << i;
+        EXPECT_LT(r.x, west) << i;
+        EXPECT_GT(r.x, west - 40) << i;
+        west = r.x;
+    }
+    EXPECT_LT(west, back.x - 32 * 6);
 }
 
 TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
@@ -491,6 +553,9 @@ TEST(SoldierRun, TwoRunsOfEachScriptRepeatExactly) {
     for (int i = 0; i < kSteps; ++i) {
         walkNames.push_back("step" + std::to_string(i) + ".bmp");
     }
+    for (int i = 0; i < kContinueSnaps; ++i) {
+        walkNames.push_back("cont" + std::to_string(i) + ".bmp");
+    }
     std::vector<std::string> fightNames{"start.bmp",  "crouch.bmp",  "burst0.bmp", "burst1.bmp",
                                         "burst2.bmp", "weapons.bmp", "ready.bmp"};
     for (int i = 0; i < kBlastSnaps; ++i) {
@@ -501,9 +566,9 @@ TEST(SoldierRun, TwoRunsOfEachScriptRepeatExactly) {
         ASSERT_FALSE(runs->first.timedOut);
         ASSERT_FALSE(runs->second.timedOut);
         for (const std::string& name : names) {
-            const std::string a = runs->first.ReadText(name);
+            const std::string a = ReadAll(runs->first.Path(name));
             EXPECT_FALSE(a.empty()) << name;
-            EXPECT_TRUE(a == runs->second.ReadText(name)) << name;
+            EXPECT_TRUE(a == ReadAll(runs->second.Path(name))) << name;
         }
         EXPECT_EQ(runs->first.ReadText("eventlog.txt"), runs->second.ReadText("eventlog.txt"));
         EXPECT_EQ(runs->first.ReadText("loadlog.txt"), runs->second.ReadText("loadlog.txt"));
