@@ -5,6 +5,7 @@
 #include "engine/display/gfont.h"
 #include "engine/display/gsi.h"
 #include "engine/util/gstring.h"
+#include "run_game.h"
 #include "tactical/info_bar_common.h"
 #include "started_game.h"
 #include "test_helpers.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,6 +64,35 @@ TEST(LabelledFigures, EveryLabelEndsBeforeItsFigure) {
     // A fresh process: the game is started for the measurement.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(MeasureLabels(), ::testing::ExitedWithCode(0), "");
+}
+
+// The screens that write their texts in light grey (220, 220, 220) over a still: the still must
+// be dark where the texts stand, or they cannot be read.
+TEST(LabelledFigures, LightTextsStandOnDarkStills) {
+    struct Area {
+        const char* still;
+        int left, top, right, bottom;
+    };
+    const Area areas[] = {
+        {"Encyclop.gef", 310, 95, 590, 320}, // the weapon page's memo and rows
+        {"Encyclop.gef", 80, 180, 240, 200}, // the entry's name
+        {"mapkey.gef", 40, 95, 500, 440},    // the tile names under the swatches
+    };
+    for (const Area& a : areas) {
+        const rungame::Bmp still =
+            rungame::ReadBmpFile(std::string(ZAN_DATA_DIR) + "/stills/" + a.still);
+        ASSERT_TRUE(still.ok) << a.still;
+        long sum = 0;
+        long count = 0;
+        for (int y = a.top; y <= a.bottom; ++y) {
+            for (int x = a.left; x <= a.right; ++x) {
+                const rungame::Rgb p = still.Pixel(x, y);
+                sum += (p.r * 3 + p.g * 6 + p.b) / 10;
+                ++count;
+            }
+        }
+        EXPECT_LT(sum / count, 110) << a.still << " at " << a.left << "," << a.top;
+    }
 }
 
 } // namespace
