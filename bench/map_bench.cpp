@@ -43,8 +43,11 @@ public:
         if (!own || !target) {
             return false;
         }
-        *los = own->LoS(target);
-        return !los->Blocked();
+        const SightLine line = own->LoS(target);
+        if (los) {
+            *los = line;
+        }
+        return !line.Blocked();
     }
     TileMap* map = nullptr;
 };

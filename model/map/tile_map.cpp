@@ -674,9 +674,9 @@ TileMap::MarkReachableCells(GPDoubleLinkedList<FixedSprite>* markers, LivingObje
         }
         if (currentPlayer) {
             for (Object* seen : currentPlayer->spottedSet) {
-                SightLine los;
+                // Only the answer counts: without a copy of the line a blocked one is cut short.
                 if (seen && seen->IsSoldier() &&
-                    static_cast<LivingObject*>(seen)->HasLineOfSightToCell(cell, &los)) {
+                    static_cast<LivingObject*>(seen)->HasLineOfSightToCell(cell, nullptr)) {
                     image += 1;
                     break;
                 }
@@ -776,8 +776,7 @@ void TileMap::UpdateRoofVisibility(LivingObject* viewer, bool keepShown) {
                 continue;
             }
             Cell* cell = GetCell(x, y);
-            SightLine los;
-            if (revealAll || (viewer && viewer->HasLineOfSightToCell(cell, &los)) ||
+            if (revealAll || (viewer && viewer->HasLineOfSightToCell(cell, nullptr)) ||
                 cell->HasVisibleObject()) {
                 tiles->SetShown(x, y, 0);
             } else if (!keepShown) {
