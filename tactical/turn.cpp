@@ -10,6 +10,7 @@
 #include "net/relay/net_link.h"
 #include "model/objects/send_command.h"
 #include "platform/win32.h"
+#include "tactical/command_menu.h"
 #include "tactical/info_bar.h"
 #include "tactical/mission_end.h"
 #include "tactical/round.h"
@@ -92,6 +93,12 @@ void RebuildTurnOrder() {
 }
 
 void EndCurrentTurn() {
+    // A command menu still open belongs to the unit whose turn ends (Space or F9 reach the screen
+    // while it is open): it closes without an order, so that nothing picked from it goes to the
+    // next unit, one of the computer's among them.
+    if (world && world->commandMenuOpen) {
+        CommandMenuCancel();
+    }
     turnEnded = 1;
     SetRightClickMenu(false);
 }

@@ -83,6 +83,21 @@ TEST_F(MenuTest, OnlyOfferedIconsAnswerTheClickAndTheHoveredOneIsHighlighted) {
     EXPECT_EQ(world->commandMenuOpen, 0);
 }
 
+// Space (or F9) ends the turn while the menu is open: the menu closes without an order and no
+// right click opens it again, so nothing picked from it reaches the next unit.
+TEST_F(MenuTest, EndingTheTurnWithTheMenuOpenClosesItWithoutAnOrder) {
+    OpenAt(200, 100);
+    world->OnKeyUp(VK_SPACE);
+    EXPECT_EQ(turnEnded, 1);
+    EXPECT_EQ(world->commandMenuOpen, 0);
+    EXPECT_EQ(currentCommand.type, -1);
+    EXPECT_TRUE(Sent().empty());
+    constexpr u32 kRightUp = 3; // the slot of WM_RBUTTONUP
+    EXPECT_EQ(world->mapPanel.mouseEvents.handlers[kRightUp], nullptr);
+    // The map and the bar take the clicks again, not the menu's icons.
+    EXPECT_EQ(controlList.Count(), 2u);
+}
+
 TEST_F(MenuTest, EscapeClosesWithoutAnOrderAndItsKeyUpGoesNoFurther) {
     Command* walk = new Command();
     walk->type = 0;
