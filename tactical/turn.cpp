@@ -99,6 +99,12 @@ void EndCurrentTurn() {
     if (world && world->commandMenuOpen) {
         CommandMenuCancel();
     }
+    // So is a target command still waiting for its cell (Walk picked, then Space): its click
+    // would start it for the next unit.
+    constexpr u32 kLeftButtonUpSlot = 1;
+    if (world && world->mapPanel.mouseEvents.handlers[kLeftButtonUpSlot] == &ArmTargetClick) {
+        RestoreDefaultClickHandlers();
+    }
     turnEnded = 1;
     SetRightClickMenu(false);
 }

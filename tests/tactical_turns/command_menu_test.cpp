@@ -98,6 +98,25 @@ TEST_F(MenuTest, EndingTheTurnWithTheMenuOpenClosesItWithoutAnOrder) {
     EXPECT_EQ(controlList.Count(), 2u);
 }
 
+// Walk picked, its cell not yet clicked, and Space: the walk is dropped as a right click drops
+// it, so a click during the next unit's turn starts nothing.
+TEST_F(MenuTest, EndingTheTurnWhileACommandWaitsForItsCellDropsIt) {
+    OpenAt(200, 100);
+    MenuWalk();
+    EXPECT_GT(world->reachMarks.Count(), 0u);
+    world->OnKeyUp(VK_SPACE);
+    EXPECT_EQ(turnEnded, 1);
+    EXPECT_EQ(world->reachMarks.Count(), 0u);
+    constexpr u32 kLeftUp = 1;
+    constexpr u32 kRightUp = 3;
+    EXPECT_EQ(world->mapPanel.mouseEvents.handlers[kLeftUp], &World::OnPanelLButtonUpThunk);
+    EXPECT_EQ(world->mapPanel.mouseEvents.handlers[kRightUp], nullptr);
+    world->hoveredX = 8;
+    world->hoveredY = 6;
+    world->mapPanel.HandleMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(MenuTest, EscapeClosesWithoutAnOrderAndItsKeyUpGoesNoFurther) {
     Command* walk = new Command();
     walk->type = 0;
