@@ -13,6 +13,7 @@
 #include "game/game_main.h"
 #include "model/scenario/campaign.h"
 #include "model/scenario/markers.h"
+#include "platform/backend.h"
 #include "platform/win32.h"
 #include "tactical/command_menu.h"
 #include "tactical/end_primary.h"
@@ -71,10 +72,12 @@ void PlayActOneMovie() {
 
 void ShowAnUnreadableStill() {
     TempDir dir;
-    // The player clicks the still's button once its pause is over.
-    TempDir::Write("still.txt", "wait 1400\nmove 560 440\nclick 560 440\nwait 600000\n");
-    setenv("ZAN_SCRIPT", "still.txt", 1);
     StartGame();
+    // The player clicks the still's button once its pause is over. The script is given directly:
+    // a test before this one in the same program may already have looked for ZAN_SCRIPT.
+    if (platform::SetScript("wait 1400\nmove 560 440\nclick 560 440\nwait 600000\n") != 0) {
+        std::exit(2);
+    }
     SpecialEventMarker marker(10); // its text needs a language nobody here reads
     ShowEventStill(&marker, 0);
     const bool ok = (saveGame->events.eventFlags & EventFlag::kEventStillShown) != 0 &&
