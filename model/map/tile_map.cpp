@@ -219,30 +219,53 @@ i64 TileMap::OpenPop() {
     return -1;
 }
 
-void TileMap::Touch(u32 node) {
-    if (!nodes[node].listed) {
-        nodes[node].listed = true;
-        touchedNodes.push_back(node);
+void TileMap::MarkDirty(u32 node) {
+    SearchNode& n = nodes[node];
+    if (!n.listed) {
+        n.listed = true;
+        dirtyNodes.push_back(node);
     }
 }
 
-void TileMap::WriteBackNodes() {
+void TileMap::Touch(u32 node) {
+    MarkDirty(node);
+    searchNodes.push_back(node);
+}
+
+void TileMap::ResetNodes() {
+    for (const u32 i : dirtyNodes) {
+        nodes[i] = SearchNode{};
+    }
+    dirtyNodes.clear();
+}
+
+void TileMap::WriteBackNodes(bool allCells) {
     const uintptr_t closed = ClosedMark();
     const uintptr_t unvisited = UnvisitedMark();
-    for (const u32 i : touchedNodes) {
-        SearchNode& n = nodes[i];
+    const auto writeBack = [&](size_t i) {
+        const SearchNode& n = nodes[i];
         Cell& cell = cells[i];
         cell.pathCost = n.pathCost;
         cell.heuristic = n.heuristic;
         cell.parentDirection = n.parentDirection;
         cell.queueMark = n.mark == kNodeClosed ? closed : unvisited;
-        n.listed = false;
+    };
+    // One pass in order over the whole map costs less than many cells taken here and there.
+    if (allCells || searchNodes.size() > nodes.size() / 8) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            writeBack(i);
+        }
+    } else {
+        for (const u32 i : searchNodes) {
+            writeBack(i);
+        }
     }
-    touchedNodes.clear();
+    searchNodes.clear();
 }
 
 void TileMap::ResetPathData() {
     OpenClear();
+    ResetNodes();
     const uintptr_t unvisited = UnvisitedMark();
     for (i32 i = 0; i < width * height; ++i) {
         Cell& cell = cells[i];
@@ -251,8 +274,6 @@ void TileMap::ResetPathData() {
         cell.queueMark = unvisited;
         cell.parentDirection = 8;
     }
-    std::fill(nodes.begin(), nodes.end(), SearchNode{});
-    touchedNodes.clear();
 }
 
 // ---- the common search loop
@@ -351,14 +372,16 @@ template <TileMap::Search Kind> bool TileMap::NeverEntered(const SearchSpec& spe
 
 template <TileMap::Search Kind, class Visit>
 void TileMap::RunSearchOf(const SearchSpec& spec, Cell* start, Visit visit) {
-    if (Kind != Search::Reach && Kind != Search::Flood) {
-        ResetPathData();
-    } else {
-        OpenClear();
+    // The reset of the cells themselves is left to the write-back of the whole map at the end.
+    constexpr bool kResets = Kind != Search::Reach && Kind != Search::Flood;
+    OpenClear();
+    if (kResets) {
+        ResetNodes();
     }
     const std::less<const Cell*> before;
     const i32 count = width * height;
     if (!start || before(start, cells) || !before(start, cells + count)) {
+        WriteBackNodes(kResets);
         return; // not one of this map's cells
     }
     const bool bounded = Kind == Search::Walk || Kind == Search::AI || Kind == Search::CostTo ||
@@ -389,6 +412,7 @@ void TileMap::RunSearchOf(const SearchSpec& spec, Cell* start, Visit visit) {
         if (coded && spec.destination && spec.destination != start &&
             !before(spec.destination, cells) && before(spec.destination, cells + count) &&
             NeverEntered<Kind>(spec, static_cast<u32>(spec.destination - cells))) {
+            WriteBackNodes(true);
             return;
         }
     }
@@ -501,7 +525,7 @@ void TileMap::RunSearchOf(const SearchSpec& spec, Cell* start, Visit visit) {
         }
     }
     OpenClear();
-    WriteBackNodes();
+    WriteBackNodes(kResets);
 }
 
 template <class Visit> void TileMap::RunSearch(const SearchSpec& spec, Cell* start, Visit visit) {
@@ -722,7 +746,10 @@ Cell* TileMap::FindNearestFreeCell(Cell* start) {
         cell->heuristic = 1;
         if (!std::less<const Cell*>()(cell, cells) &&
             std::less<const Cell*>()(cell, cells + nodes.size())) {
-            nodes[static_cast<size_t>(cell - cells)].heuristic = 1; // the searches' copy agrees
+            // The searches' copy agrees, and the next reset clears it.
+            const u32 i = static_cast<u32>(cell - cells);
+            MarkDirty(i);
+            nodes[i].heuristic = 1;
         }
         for (i32 d = 0; d < 8; ++d) {
             Cell* next = FindDest(cell, d);

@@ -137,8 +137,9 @@ public:
 
 private:
     // The searches run on a compact copy of the cells' search fields, one node per cell in the
-    // cells' order, and write the nodes they touched back into the cells when they end; between
-    // searches the nodes and the cells' fields agree.
+    // cells' order, and write the nodes back into the cells when they end (a search that resets
+    // writes every cell, so the cells are reset and filled in one pass); between searches the
+    // nodes and the cells' fields agree.
     static constexpr u8 kNodeUnvisited = 0;
     static constexpr u8 kNodeQueued = 1;
     static constexpr u8 kNodeClosed = 2;
@@ -148,7 +149,7 @@ private:
         u32 sequence = 0; // of its newest open-list entry while queued
         u8 parentDirection = 8;
         u8 mark = kNodeUnvisited;
-        bool listed = false; // in touchedNodes
+        bool listed = false; // in dirtyNodes
     };
     // The open list: lowest pathCost + heuristic first, the newest of equal keys first. A binary
     // heap ordered by one number per entry (the key above the inverted sequence). An improved
@@ -163,8 +164,13 @@ private:
     // The node taken, or -1 when the list is empty.
     i64 OpenPop();
     void OpenClear();
+    // Notes a node changed since the last reset; Touch also one the running search changes.
+    void MarkDirty(u32 node);
     void Touch(u32 node);
-    void WriteBackNodes();
+    // Every node changed since the last reset back to its reset state.
+    void ResetNodes();
+    // The nodes into the cells: those of the running search, or every one.
+    void WriteBackNodes(bool allCells);
 
     enum class Search { Walk, AI, Drive, CostTo, Best, BestTank, Reach, Flood };
     struct SearchSpec {
@@ -208,7 +214,8 @@ private:
     std::vector<OpenEntry> open;
     u32 openSequence = 0;
     std::vector<SearchNode> nodes;
-    std::vector<u32> touchedNodes; // nodes changed by the running search
+    std::vector<u32> dirtyNodes;  // nodes changed since the last reset
+    std::vector<u32> searchNodes; // nodes changed by the running search
     TileRenderer* renderer = nullptr;
     bool cellsPlaced = false;
     std::vector<u16> sightCodes;
