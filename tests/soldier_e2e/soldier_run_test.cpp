@@ -3,9 +3,10 @@
 // typed code clears the men's parachute harness. In the walk script the first unit walks a cell
 // east, then orders a walk far to the west, farther than his points carry him; Space ends the
 // other units' turns until the round comes back to him, and then continues his walk. In the
-// fight script he crouches, fires a snap shot at the German sentry in sight of where he landed,
-// readies a hand grenade from the info bar's weapons view and throws it at the sentry. The four
-// runs (each script twice) go side by side; the two runs of a script must leave the same files.
+// fight script he crouches, looks around twice (the second look spots the German sentry four
+// cells from where he landed), fires a snap shot at the sentry, readies a hand grenade from the
+// info bar's weapons view and throws it at the sentry. The four runs (each script twice) go side by
+// side; the two runs of a script must leave the same files.
 #include "run_game.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,11 @@ wait 100
 click 371 242
 wait 1500
 snap crouch.bmp
+key F8 tap
+wait 1500
+key F8 tap
+wait 1500
+snap look.bmp
 rclick 320 200
 wait 300
 move 371 274
@@ -497,8 +503,24 @@ TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
     ASSERT_GT(start.pixels, 20);
     EXPECT_NEAR(start.x, 336, 3);
     EXPECT_NEAR(start.y, 208, 3);
-    const Ring crouch = FindRing(run.ReadBmp("crouch.bmp"), act);
+    const rungame::Bmp crouched = run.ReadBmp("crouch.bmp");
+    const Ring crouch = FindRing(crouched, act);
     EXPECT_NEAR(crouch.x, 336, 3);
+
+    // Unseen, the sentry is not drawn; the second look-around spots him and he stands on his cell.
+    const rungame::Bmp looked = run.ReadBmp("look.bmp");
+    ASSERT_TRUE(looked.ok);
+    const rungame::Bmp started = run.ReadBmp("start.bmp");
+    int changed = 0;
+    int shown = 0;
+    for (int y = 80; y < 128; ++y) {
+        for (int x = 448; x < 480; ++x) {
+            changed += started.Pixel(x, y) == crouched.Pixel(x, y) ? 0 : 1;
+            shown += crouched.Pixel(x, y) == looked.Pixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(changed, 0);
+    EXPECT_GT(shown, 150);
 
     // The snap shot: one burst of the combat rules, from him at a German of at least one round.
     const std::string eventlog = run.ReadText("eventlog.txt");
@@ -528,7 +550,6 @@ TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
     EXPECT_GT(burst.drawn, 0.75) << "frame " << burst.frame << " at " << burst.x << "," << burst.y;
     EXPECT_EQ(burst.x, 448);
     EXPECT_EQ(burst.y, 96);
-    const rungame::Bmp crouched = run.ReadBmp("crouch.bmp");
     EXPECT_LT(BestMatch(crouched, crouched, strikes, act, 0, 0).drawn, 0.5);
 
     // The grenade: the weapons view lists two, the readied one is thrown, its blast (entry 2) is
@@ -556,8 +577,8 @@ TEST(SoldierRun, TwoRunsOfEachScriptRepeatExactly) {
     for (int i = 0; i < kContinueSnaps; ++i) {
         walkNames.push_back("cont" + std::to_string(i) + ".bmp");
     }
-    std::vector<std::string> fightNames{"start.bmp",  "crouch.bmp",  "burst0.bmp", "burst1.bmp",
-                                        "burst2.bmp", "weapons.bmp", "ready.bmp"};
+    std::vector<std::string> fightNames{"start.bmp",  "crouch.bmp", "look.bmp",    "burst0.bmp",
+                                        "burst1.bmp", "burst2.bmp", "weapons.bmp", "ready.bmp"};
     for (int i = 0; i < kBlastSnaps; ++i) {
         fightNames.push_back("blast" + std::to_string(i) + ".bmp");
     }
