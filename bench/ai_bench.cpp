@@ -5,9 +5,6 @@
 // pays their points, moves the unit and sets its posture, so each call sees the last one's
 // effect.
 #include "engine/app/main_system.h"
-#include "engine/app/options.h"
-#include "engine/app/screen_stack.h"
-#include "engine/ui/event_handlers.h"
 #include "game/game_main.h"
 #include "model/map/cell.h"
 #include "model/map/tile_map.h"
@@ -25,8 +22,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -67,30 +62,17 @@ void ApplyAtOnce(NetMessage* message) {
 }
 
 struct AiMap {
-    World* world = nullptr;
-    Scenario* scenario = nullptr;
+    benchmap::OpenCountry country;
     std::vector<Soldier*> germans;
 };
 
 AiMap BuildMap() {
-    const benchmap::OpenCountry country = benchmap::NewOpenCountry();
     AiMap map;
-    map.world = country.world;
-    map.scenario = country.scenario;
-    Scenario* s = map.scenario;
-    for (i32 i = 0; i < 60; ++i) {
-        Soldier* german = new Soldier();
-        benchmap::Place(s, german, 60 + (i % 10) * 3, 10 + (i / 10) * 11, false);
-        auto* gun = new ProjectileWeapon(1);
-        auto* clip = new AmmunitionClip(1);
-        benchmap::Enter(s, gun);
-        benchmap::Enter(s, clip);
-        clip->SetRounds(5);
-        gun->MoveToContainer(german);
-        gun->LoadClip(clip);
-        german->SetWeaponInHand(gun);
+    map.country = benchmap::NewOpenCountry();
+    Scenario* s = map.country.scenario;
+    map.germans = benchmap::PlaceGermanSide(s, 1, 5);
+    for (Soldier* german : map.germans) {
         german->thinkRoutine = &AI::ThinkInfantry;
-        map.germans.push_back(german);
     }
     for (i32 i = 0; i < 12; ++i) {
         Soldier* american = new Soldier();
@@ -100,11 +82,6 @@ AiMap BuildMap() {
     gameEvents.SetSendCallback(nullptr);
     gameEvents.SetApplyCallback(ApplyAtOnce);
     return map;
-}
-
-void TearDownMap(AiMap& map) {
-    benchmap::OpenCountry country{map.world, map.scenario};
-    benchmap::TearDown(country);
 }
 
 // One unit's turn: think calls until its turn ends (at most 200); the worst call in *worst.
@@ -144,7 +121,7 @@ void BM_GermanUnitTurn(benchmark::State& state) {
     }
     state.counters["turn_share_of_18ms_frame"] = total / turns / kFrameNs;
     state.counters["worst_call_share_of_18ms_frame"] = worst / kFrameNs;
-    TearDownMap(map);
+    benchmap::TearDown(map.country);
 }
 BENCHMARK(BM_GermanUnitTurn)->Unit(benchmark::kMillisecond);
 
@@ -160,7 +137,7 @@ void BM_GermanSideTurn(benchmark::State& state) {
         ++rounds;
     }
     state.counters["side_share_of_18ms_frame"] = total / rounds / kFrameNs;
-    TearDownMap(map);
+    benchmap::TearDown(map.country);
 }
 BENCHMARK(BM_GermanSideTurn)->Unit(benchmark::kMillisecond)->Iterations(2);
 

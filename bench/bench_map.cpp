@@ -7,6 +7,7 @@
 #include "game/game_main.h"
 #include "model/map/cell.h"
 #include "model/map/tile_map.h"
+#include "model/objects/items.h"
 #include "model/objects/soldier.h"
 #include "model/scenario/campaign.h"
 #include "model/scenario/scenario.h"
@@ -18,11 +19,6 @@
 #include <vector>
 
 namespace benchmap {
-
-namespace {
-constexpr i32 kColumns = 100;
-constexpr i32 kRows = 88;
-} // namespace
 
 void StartGameOnce() {
     if (gamePath) {
@@ -39,7 +35,7 @@ void StartGameOnce() {
     ClearScreenStack();
 }
 
-OpenCountry NewOpenCountry() {
+OpenCountry NewOpenGround() {
     StartGameOnce();
     OpenCountry country;
     country.world = new World(WorldMode::kCampaign);
@@ -61,6 +57,12 @@ OpenCountry NewOpenCountry() {
     s->tileMap->LoadTileTable(table.data(), table.size());
     s->tileMap->InitCells(s->tileRenderer.layers[0]);
     s->tileMap->SetRenderer(&s->tileRenderer);
+    return country;
+}
+
+OpenCountry NewOpenCountry() {
+    OpenCountry country = NewOpenGround();
+    Scenario* s = country.scenario;
     for (i32 i = 0; i < 40; ++i) {
         s->tileMap->GetCell(30 + i, 20 + (i * 7) % 50)->SetTileType(1);
     }
@@ -100,6 +102,29 @@ void Place(Scenario* s, Soldier* man, i32 x, i32 y, bool american) {
     (american ? s->usObjectsList : s->germanObjectsList).Append(man);
     man->ai = american ? s->usAI : s->germanAI;
     man->playerControlled = american ? 1 : 0;
+}
+
+std::vector<Soldier*> PlaceGermanSide(Scenario* s, i32 weaponType, i32 rounds) {
+    std::vector<Soldier*> germans;
+    for (i32 i = 0; i < 60; ++i) {
+        Soldier* german = new Soldier();
+        Place(s, german, 60 + (i % 10) * 3, 10 + (i / 10) * 11, false);
+        auto* gun = new ProjectileWeapon(weaponType);
+        Enter(s, gun);
+        AmmunitionClip* clip = nullptr;
+        if (rounds > 0) {
+            clip = new AmmunitionClip(weaponType);
+            Enter(s, clip);
+            clip->SetRounds(static_cast<u16>(rounds));
+        }
+        gun->MoveToContainer(german);
+        if (clip) {
+            gun->LoadClip(clip);
+        }
+        german->SetWeaponInHand(gun);
+        germans.push_back(german);
+    }
+    return germans;
 }
 
 } // namespace benchmap

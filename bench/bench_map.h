@@ -5,6 +5,8 @@
 
 #include "engine/util/types.h"
 
+#include <vector>
+
 class Object;
 class Scenario;
 class Soldier;
@@ -15,10 +17,17 @@ namespace benchmap {
 // Brings the engine up as start-up does (window, options, display, fonts, pointer), once.
 void StartGameOnce();
 
+constexpr i32 kColumns = 100;
+constexpr i32 kRows = 88;
+
 struct OpenCountry {
     World* world = nullptr; // a campaign World that owns the Scenario
     Scenario* scenario = nullptr;
 };
+// The game started, a campaign running and the 100 x 88 map of open ground, without walls;
+// terrain type 1 is a wall (cover and blocked sight).
+OpenCountry NewOpenGround();
+// The open ground with its forty wall cells.
 OpenCountry NewOpenCountry();
 // Deletes the World with its Scenario and the Campaign; no unit has the turn any more.
 void TearDown(OpenCountry& country);
@@ -28,5 +37,22 @@ void Enter(Scenario* s, Object* o);
 // A soldier of 1200 points on his cell, in his side's list and with its record, the Americans
 // played by the player.
 void Place(Scenario* s, Soldier* man, i32 x, i32 y, bool american);
+// The German side watching the east half: sixty men in six rows of ten (x 60..87, y 10..65),
+// each with a gun of weaponType in hand, loaded with a clip of the same type holding rounds when
+// rounds is above 0.
+std::vector<Soldier*> PlaceGermanSide(Scenario* s, i32 weaponType, i32 rounds);
+
+// A tiny fixed generator for the benchmarks' maps and placements.
+class Seeded {
+public:
+    explicit Seeded(u32 seed) : state(seed) {}
+    i32 Next(i32 n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<i32>((state >> 16) % static_cast<u32>(n));
+    }
+
+private:
+    u32 state;
+};
 
 } // namespace benchmap

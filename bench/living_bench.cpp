@@ -12,6 +12,8 @@
 #include "net/relay/game_events.h"
 #include "platform/win32.h"
 
+#include "bench/bench_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,19 +33,6 @@ u64 ordersSent = 0;
 void CountOrder(NetMessage*) {
     ++ordersSent;
 }
-
-// A tiny fixed generator for the map and the placement.
-class Seeded {
-public:
-    explicit Seeded(u32 seed) : state(seed) {}
-    u32 Next(u32 n) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 16) % n;
-    }
-
-private:
-    u32 state;
-};
 
 struct Countryside {
     Countryside() {
@@ -75,7 +64,7 @@ struct Countryside {
         }
         scenario->tileMap = new TileMap(kColumns, kRows, 8);
         scenario->tileMap->LoadTileTable(table.data(), table.size());
-        Seeded rng(1944);
+        benchmap::Seeded rng(1944);
         for (i32 y = 0; y < kRows; ++y) {
             for (i32 x = 0; x < kColumns; ++x) {
                 const u32 r = rng.Next(100);

@@ -3,9 +3,6 @@
 // end of a unit's points, and one shell of a bombardment. Orders are counted, not applied, and
 // the relay's spacing is left out.
 #include "engine/app/main_system.h"
-#include "engine/app/options.h"
-#include "engine/app/screen_stack.h"
-#include "engine/ui/event_handlers.h"
 #include "game/game_main.h"
 #include "model/map/cell.h"
 #include "model/map/tile_map.h"
@@ -23,8 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -36,35 +31,19 @@ void CountOrder(NetMessage*) {
 }
 
 struct OrdersMap {
-    World* world = nullptr;
-    Scenario* scenario = nullptr;
+    benchmap::OpenCountry country;
     Soldier* walker = nullptr;
 };
 
 OrdersMap BuildMap() {
-    const benchmap::OpenCountry country = benchmap::NewOpenCountry();
     OrdersMap map;
-    map.world = country.world;
-    map.scenario = country.scenario;
-    Scenario* s = map.scenario;
-    for (i32 i = 0; i < 60; ++i) {
-        Soldier* german = new Soldier();
-        benchmap::Place(s, german, 60 + (i % 10) * 3, 10 + (i / 10) * 11, false);
-        auto* gun = new ProjectileWeapon(5);
-        benchmap::Enter(s, gun);
-        gun->MoveToContainer(german);
-        german->SetWeaponInHand(gun);
-    }
+    map.country = benchmap::NewOpenCountry();
+    benchmap::PlaceGermanSide(map.country.scenario, 5, 0);
     map.walker = new Soldier();
-    benchmap::Place(s, map.walker, 5, 44, true);
+    benchmap::Place(map.country.scenario, map.walker, 5, 44, true);
     gameEvents.SetSendCallback(nullptr);
     gameEvents.SetApplyCallback(CountOrder);
     return map;
-}
-
-void TearDownMap(OrdersMap& map) {
-    benchmap::OpenCountry country{map.world, map.scenario};
-    benchmap::TearDown(country);
 }
 
 void BM_PlanWalkToTheEndOfThePoints(benchmark::State& state) {
@@ -82,7 +61,7 @@ void BM_PlanWalkToTheEndOfThePoints(benchmark::State& state) {
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
         static_cast<double>(state.iterations());
     state.counters["share_of_18ms_frame"] = ns / kFrameNs;
-    TearDownMap(map);
+    benchmap::TearDown(map.country);
 }
 BENCHMARK(BM_PlanWalkToTheEndOfThePoints)->Unit(benchmark::kMicrosecond);
 
@@ -98,7 +77,7 @@ void BM_BombardOnce(benchmark::State& state) {
         static_cast<double>(state.iterations());
     state.counters["share_of_18ms_frame"] = ns / kFrameNs;
     ResetBombardment();
-    TearDownMap(map);
+    benchmap::TearDown(map.country);
 }
 BENCHMARK(BM_BombardOnce)->Unit(benchmark::kMicrosecond);
 

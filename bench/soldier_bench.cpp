@@ -4,9 +4,6 @@
 // an action state or takes its next order. Orders are applied at once; the relay's spacing is left
 // out.
 #include "engine/app/main_system.h"
-#include "engine/app/options.h"
-#include "engine/app/screen_stack.h"
-#include "engine/ui/event_handlers.h"
 #include "game/game_main.h"
 #include "model/map/cell.h"
 #include "model/map/tile_map.h"
@@ -23,8 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -37,35 +32,19 @@ void CountOrder(NetMessage* message) {
 }
 
 struct SoldiersMap {
-    World* world = nullptr;
-    Scenario* scenario = nullptr;
+    benchmap::OpenCountry country;
     Soldier* walker = nullptr;
 };
 
 SoldiersMap BuildMap() {
-    const benchmap::OpenCountry country = benchmap::NewOpenCountry();
     SoldiersMap map;
-    map.world = country.world;
-    map.scenario = country.scenario;
-    Scenario* s = map.scenario;
-    for (i32 i = 0; i < 60; ++i) {
-        Soldier* german = new Soldier();
-        benchmap::Place(s, german, 60 + (i % 10) * 3, 10 + (i / 10) * 11, false);
-        auto* gun = new ProjectileWeapon(5);
-        benchmap::Enter(s, gun);
-        gun->MoveToContainer(german);
-        german->SetWeaponInHand(gun);
-    }
+    map.country = benchmap::NewOpenCountry();
+    benchmap::PlaceGermanSide(map.country.scenario, 5, 0);
     map.walker = new Soldier();
-    benchmap::Place(s, map.walker, 5, 44, true);
+    benchmap::Place(map.country.scenario, map.walker, 5, 44, true);
     gameEvents.SetSendCallback(nullptr);
     gameEvents.SetApplyCallback(CountOrder);
     return map;
-}
-
-void TearDownMap(SoldiersMap& map) {
-    benchmap::OpenCountry country{map.world, map.scenario};
-    benchmap::TearDown(country);
 }
 
 // Keeps a soldier busy: two steps east and two back, a look around, then a short wait.
@@ -88,7 +67,7 @@ void GiveWork(Soldier* man) {
 
 void BM_OneFrameOfSoldierUpdates(benchmark::State& state) {
     SoldiersMap map = BuildMap();
-    Scenario* s = map.scenario;
+    Scenario* s = map.country.scenario;
     std::vector<Soldier*> men;
     for (LivingObject* l : s->livingObjectsList) {
         if (l->IsSoldier()) {
@@ -126,7 +105,7 @@ void BM_OneFrameOfSoldierUpdates(benchmark::State& state) {
     state.counters["animating_per_frame"] = animating / static_cast<double>(state.iterations());
     state.counters["share_of_18ms_frame"] =
         total / static_cast<double>(state.iterations()) / kFrameNs;
-    TearDownMap(map);
+    benchmap::TearDown(map.country);
 }
 BENCHMARK(BM_OneFrameOfSoldierUpdates)->Unit(benchmark::kMicrosecond);
 

@@ -4,9 +4,6 @@
 // hands the turn on through a whole round (its queue refilled between rounds outside the timing);
 // the end of a round is timed alone. Orders the turn change sends are counted, not applied.
 #include "engine/app/main_system.h"
-#include "engine/app/options.h"
-#include "engine/app/screen_stack.h"
-#include "engine/ui/event_handlers.h"
 #include "game/game_main.h"
 #include "model/map/cell.h"
 #include "model/map/tile_map.h"
@@ -25,14 +22,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace {
 
-constexpr i32 kColumns = 100;
-constexpr i32 kRows = 88;
+using benchmap::kColumns;
+using benchmap::kRows;
 constexpr double kFrameNs = 18e6;
 
 u64 ordersSent = 0;
@@ -40,26 +35,13 @@ void CountOrder(NetMessage*) {
     ++ordersSent;
 }
 
-// The game started once for the whole run (another benchmark may have done it already).
-
-class Seeded {
-public:
-    explicit Seeded(u32 seed) : state(seed) {}
-    i32 Next(i32 n) {
-        state = state * 1103515245u + 12345u;
-        return static_cast<i32>((state >> 16) % static_cast<u32>(n));
-    }
-    u32 state;
-};
-
 struct FullMap {
-    World* world = nullptr;
-    Scenario* scenario = nullptr;
+    benchmap::OpenCountry country;
     std::vector<Soldier*> americans;
     std::vector<Soldier*> germans;
 };
 
-Cell* FreeCell(Scenario* s, Seeded& random, i32 x0, i32 x1) {
+Cell* FreeCell(Scenario* s, benchmap::Seeded& random, i32 x0, i32 x1) {
     for (;;) {
         Cell* cell = s->tileMap->GetCell(x0 + random.Next(x1 - x0), random.Next(kRows));
         if (cell->contents.IsEmpty() && cell->tileType == 0) {
@@ -81,28 +63,10 @@ template <class T> T* Place(Scenario* s, T* object, Cell* cell) {
 }
 
 FullMap BuildFullMap() {
-    benchmap::StartGameOnce();
     FullMap map;
-    map.world = new World(WorldMode::kCampaign);
-    delete saveGame;
-    saveGame = new Campaign();
-    Scenario* s = new Scenario("no-such-map.scn");
-    map.scenario = s;
-    s->usAI = new AI();
-    s->germanAI = new AI();
-    s->thirdAI = new AI();
-    s->tileRenderer.AllocateLayers(kColumns, kRows);
-    s->tileRenderer.SetMapSize(kColumns, kRows);
-    s->tileRenderer.SetViewport(0, 0, 640, 352);
-    s->tileMap = new TileMap(kColumns, kRows, 2);
-    std::vector<u8> table(2 * 6, 0);
-    table[1] = table[7] = 100;
-    table[3] = 22;
-    table[6] = 3, table[8] = 3; // a wall: cover and blocked sight
-    s->tileMap->LoadTileTable(table.data(), table.size());
-    s->tileMap->InitCells(s->tileRenderer.layers[0]);
-    s->tileMap->SetRenderer(&s->tileRenderer);
-    Seeded random(1944);
+    map.country = benchmap::NewOpenGround();
+    Scenario* s = map.country.scenario;
+    benchmap::Seeded random(1944);
     for (i32 i = 0; i < 120; ++i) {
         s->tileMap->GetCell(random.Next(kColumns), random.Next(kRows))->SetTileType(1);
     }
@@ -151,22 +115,13 @@ FullMap BuildFullMap() {
     return map;
 }
 
-void TearDown(FullMap& map) {
-    currentPlayer = nullptr;
-    delete map.world; // with the Scenario
-    world = nullptr;
-    delete saveGame;
-    saveGame = nullptr;
-    gameEvents.SetApplyCallback(nullptr);
-}
-
 void BM_NextTurnFullQueue(benchmark::State& state) {
     FullMap map = BuildFullMap();
     RebuildTurnOrder();
     const auto start = std::chrono::steady_clock::now();
     double paused = 0;
     for (auto _ : state) {
-        if (map.scenario->turnQueue.IsEmpty()) {
+        if (map.country.scenario->turnQueue.IsEmpty()) {
             const auto p = std::chrono::steady_clock::now();
             state.PauseTiming();
             RebuildTurnOrder();
@@ -183,8 +138,8 @@ void BM_NextTurnFullQueue(benchmark::State& state) {
          paused) /
         static_cast<double>(state.iterations());
     state.counters["share_of_18ms_frame"] = ns / kFrameNs;
-    state.counters["units"] = static_cast<double>(map.scenario->livingObjectsList.Count());
-    TearDown(map);
+    state.counters["units"] = static_cast<double>(map.country.scenario->livingObjectsList.Count());
+    benchmap::TearDown(map.country);
 }
 
 void BM_EndOfRound(benchmark::State& state) {
@@ -196,12 +151,12 @@ void BM_EndOfRound(benchmark::State& state) {
         total +=
             std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t).count();
         state.PauseTiming();
-        map.scenario->turnQueue.Flush();
+        map.country.scenario->turnQueue.Flush();
         state.ResumeTiming();
     }
     state.counters["share_of_18ms_frame"] =
         total / static_cast<double>(state.iterations()) / kFrameNs;
-    TearDown(map);
+    benchmap::TearDown(map.country);
 }
 
 BENCHMARK(BM_NextTurnFullQueue)->Unit(benchmark::kMicrosecond);

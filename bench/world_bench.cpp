@@ -3,10 +3,8 @@
 // command menu closed and open. Reported as a share of the 18 ms frame, against a memcpy of the
 // 300 KB picture measured in the same run.
 #include "engine/app/main_system.h"
-#include "engine/app/screen_stack.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gwindow.h"
-#include "game/game_main.h"
 #include "model/map/tile_map.h"
 #include "model/objects/living_object.h"
 #include "model/scenario/campaign.h"
@@ -15,11 +13,12 @@
 #include "tactical/turn.h"
 #include "tactical/world.h"
 
+#include "bench/bench_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -41,24 +40,6 @@ double MemcpyNanoseconds() {
         now = std::chrono::steady_clock::now();
     } while (now - start < std::chrono::milliseconds(200));
     return std::chrono::duration<double, std::nano>(now - start).count() / rounds;
-}
-
-// The game started once for the whole run, as WinMain does, in the data set's directory.
-void StartGameOnce() {
-    static bool started = false;
-    if (started) {
-        return;
-    }
-    started = true;
-    setenv("ZAN_VIDEO", "headless", 1);
-    std::filesystem::current_path(ZAN_DATA_DIR);
-    mainSystem.Init();
-    mainSystem.active = 1;
-    eventHandlers.Clear();
-    CreateMainWindow();
-    InitGame();
-    LoadGameResources();
-    ClearScreenStack();
 }
 
 // The practice mission as the main menu starts it.
@@ -98,7 +79,10 @@ void KeepEffects(World* w) {
 }
 
 void Frame(benchmark::State& state, bool menuOpen) {
-    StartGameOnce();
+    benchmap::StartGameOnce();
+    // The other benchmarks work in directories of their own; the practice map is read from the
+    // data set.
+    std::filesystem::current_path(ZAN_DATA_DIR);
     World* w = StartPracticeMap();
     if (currentPlayer && currentScenario && currentScenario->tileMap) {
         currentScenario->tileMap->ResetPathData();
