@@ -21,11 +21,12 @@
 namespace benchmap {
 
 void StartGameOnce() {
+    // Other benchmarks work in directories of their own; the game reads the data set's files.
+    std::filesystem::current_path(ZAN_DATA_DIR);
     if (gamePath) {
         return;
     }
     setenv("ZAN_VIDEO", "headless", 1);
-    std::filesystem::current_path(ZAN_DATA_DIR);
     mainSystem.Init();
     mainSystem.active = 1;
     eventHandlers.Clear();

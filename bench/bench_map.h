@@ -14,7 +14,8 @@ class World;
 
 namespace benchmap {
 
-// Brings the engine up as start-up does (window, options, display, fonts, pointer), once.
+// Brings the engine up as start-up does (window, options, display, fonts, pointer), once; makes
+// the data set's directory current at every call.
 void StartGameOnce();
 
 constexpr i32 kColumns = 100;

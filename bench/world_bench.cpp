@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -80,9 +79,6 @@ void KeepEffects(World* w) {
 
 void Frame(benchmark::State& state, bool menuOpen) {
     benchmap::StartGameOnce();
-    // The other benchmarks work in directories of their own; the practice map is read from the
-    // data set.
-    std::filesystem::current_path(ZAN_DATA_DIR);
     World* w = StartPracticeMap();
     if (currentPlayer && currentScenario && currentScenario->tileMap) {
         currentScenario->tileMap->ResetPathData();
