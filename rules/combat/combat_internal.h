@@ -12,6 +12,15 @@ class Object;
 
 namespace CombatDetail {
 
+// A single wound this heavy, or this much health lost, puts the victim out of action.
+constexpr i32 kHeavyWound = 150;
+constexpr i32 kOutOfActionLoss = 250;
+
+// The casualty level raised to at least another (the higher command wins).
+constexpr i32 Raise(i32 level, i32 to) {
+    return to > level ? to : level;
+}
+
 // A Wait of delay frames, queued, costing nothing.
 void SendWait(Object* target, u8 delay);
 // A wound taking effect at once: the wound mark in byte 0, the damage in bytes 1-2.

@@ -23,8 +23,6 @@ namespace {
 // The pause of a vehicle that a grenade destroys, and of a hand-to-hand victim.
 constexpr u8 kGrenadeVehicleWait = 43;
 constexpr u8 kBlowWait = 27;
-constexpr i32 kHeavyWound = 150;
-constexpr i32 kOutOfActionLoss = 250;
 // A vehicle is reached when the cell south-east of its own is this close to the centre.
 constexpr i32 kVehicleReach = 142;
 // The ground window: five cells west and north of the centre, four east and south.
@@ -37,10 +35,6 @@ constexpr u8 kBlastLocation = 1;
 
 bool PartialCover(u8 lineFlags) {
     return (lineFlags & (8 | 16)) != 0;
-}
-
-i32 Raise(i32 level, i32 to) {
-    return to > level ? to : level;
 }
 
 i64 PostureFactor(const LivingObject* victim) {

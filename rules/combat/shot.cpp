@@ -27,9 +27,6 @@ constexpr double kGreatestChance = 199.0;
 // The pause before a casualty command, and before a vehicle's impact.
 constexpr u8 kCasualtyWait = 27;
 constexpr u8 kImpactWait = 120;
-// A single wound this heavy, or this much health lost, puts the target out of action.
-constexpr i32 kHeavyWound = 150;
-constexpr i32 kOutOfActionLoss = 250;
 constexpr i32 kTakeCoverTotal = 30;
 // The experience shared among the American list when a German vehicle is destroyed.
 constexpr i32 kVehicleShare = 18;
@@ -39,10 +36,6 @@ constexpr i32 kVehicleHitTimer = 200;
 double ClampChance(double chance) {
     return chance < kLeastChance ? kLeastChance
                                  : (chance > kGreatestChance ? kGreatestChance : chance);
-}
-
-i32 Raise(i32 level, i32 to) {
-    return to > level ? to : level;
 }
 
 // The view follows a shot at a unit the local player is not moving.
