@@ -26,6 +26,7 @@
 #include "tactical/net_messages.h"
 #include "tactical/turn.h"
 #include "tactical/world.h"
+#include "tactical_map_fixture.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +38,11 @@
 
 namespace orderstest {
 
-enum Tile : u16 { kOpen = 0, kWall = 1, kTileCount = 8 };
+// The terrain of the shared open ground (its wall tile the same), with room for more tiles.
+enum Tile : u16 { kOpen = 0, kWall = tacticaltest::kWall, kTileCount = 8 };
 
 inline std::vector<u8> TerrainTable() {
-    std::vector<u8> t(kTileCount * 6, 0);
-    for (u16 i = 0; i < kTileCount; ++i) {
-        u8* r = &t[i * 6];
-        r[0] = 0, r[1] = 100, r[2] = 0, r[3] = 22, r[4] = 50, r[5] = 50;
-    }
-    u8* wall = &t[kWall * 6];
-    wall[0] = 3, wall[2] = 3, wall[3] = 0;
-    return t;
+    return tacticaltest::TerrainTable(kTileCount);
 }
 
 struct SentOrder {
@@ -105,7 +100,7 @@ inline bool TwoPlayerStub() {
     return twoPlayer;
 }
 
-class OrdersTest : public ::testing::Test {
+class OrdersTest : public ::testing::Test, protected tacticaltest::MapObjects {
 protected:
     virtual i32 Width() const { return 24; }
     virtual i32 Height() const { return 20; }
@@ -181,21 +176,6 @@ protected:
         runLetterScreen = RunLetterObject;
     }
 
-    Cell* At(i32 x, i32 y) { return scenario->tileMap->GetCell(x, y); }
-    void Wall(i32 x, i32 y) { At(x, y)->SetTileType(kWall); }
-
-    template <class T> T* Enter(T* object) {
-        const i16 id = scenario->NextFreeObjectId(0);
-        object->SetId(static_cast<u16>(id));
-        scenario->objectTable[id] = object;
-        return object;
-    }
-    void PutOn(Object* o, i32 x, i32 y) {
-        o->SetTileX(static_cast<i8>(x));
-        o->SetTileY(static_cast<i8>(y));
-        o->SetTileZ(1);
-        o->MoveToContainer(At(x, y));
-    }
     // A soldier on a cell in a side list: American (the player's) or German (the computer's).
     Soldier* AddSoldier(i32 x, i32 y, bool american, i16 ap = 1000, u8 posture = 2) {
         Soldier* s = Enter(new Soldier());
@@ -220,20 +200,6 @@ protected:
         }
         scenario->livingObjectsList.Add(s);
         return s;
-    }
-    ProjectileWeapon* GiveGun(LivingObject* s, i32 type, u16 rounds) {
-        ProjectileWeapon* gun = Enter(new ProjectileWeapon(type));
-        AmmunitionClip* clip = Enter(new AmmunitionClip(type));
-        clip->SetRounds(rounds);
-        gun->MoveToContainer(s);
-        gun->LoadClip(clip);
-        s->SetWeaponInHand(gun);
-        return gun;
-    }
-    EquipmentItem* GiveItem(LivingObject* s, i16 kind) {
-        EquipmentItem* e = Enter(new EquipmentItem(kind));
-        e->MoveToContainer(s);
-        return e;
     }
     // The unit's turn, with the order chosen from the menu and the pointer on a cell.
     void Order(Soldier* unit, u16 type, i32 x, i32 y) {
@@ -273,7 +239,6 @@ protected:
     }
 
     TempDir dir;
-    Scenario* scenario = nullptr;
 };
 
 } // namespace orderstest

@@ -39,7 +39,7 @@ inline bool TwoPlayerStub() {
     return twoPlayerRunning;
 }
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ::testing::Test, protected MapObjects {
 protected:
     static constexpr i32 kWidth = 100;
     static constexpr i32 kHeight = 88;
@@ -102,21 +102,6 @@ protected:
         }
     }
 
-    Cell* At(i32 x, i32 y) { return scenario->tileMap->GetCell(x, y); }
-
-    template <class T> T* Enter(T* object) {
-        const i16 id = scenario->NextFreeObjectId(0);
-        object->SetId(static_cast<u16>(id));
-        scenario->objectTable[id] = object;
-        return object;
-    }
-    void PutOn(Object* o, i32 x, i32 y) {
-        o->SetTileX(static_cast<i8>(x));
-        o->SetTileY(static_cast<i8>(y));
-        o->SetTileZ(1);
-        o->MoveToContainer(At(x, y));
-    }
-    void Wall(i32 x, i32 y) { At(x, y)->SetTileType(kWall); }
     Soldier* AddSoldier(i32 x, i32 y, bool american) {
         Soldier* s = Enter(new Soldier());
         s->model = american ? 0 : 1;
@@ -160,7 +145,6 @@ protected:
 
     TempDir dir;
     World* w = nullptr;
-    Scenario* scenario = nullptr;
 };
 
 } // namespace screentest

@@ -14,7 +14,7 @@
 namespace turnstest {
 namespace {
 
-void Wall(Scenario* s, i32 x, i32 y0, i32 y1) {
+void WallColumn(Scenario* s, i32 x, i32 y0, i32 y1) {
     for (i32 y = y0; y <= y1; ++y) {
         s->tileMap->GetCell(x, y)->SetTileType(kWall);
     }
@@ -32,7 +32,7 @@ TEST_F(TurnsTest, AnEnemyStaysInTheSidesSetOnlyWhileEveryWatcherSeesHim) {
     RebuildSpottedLists();
     EXPECT_TRUE(scenario->usAI->spotted.Contains(german));
     EXPECT_FALSE(scenario->usAI->spotted.Contains(tank));
-    Wall(scenario, 5, 0, 19);
+    WallColumn(scenario, 5, 0, 19);
     blind->spottedSet.Add(german);
     ASSERT_FALSE(blind->HasLineOfSightTo(german, nullptr));
     RebuildSpottedLists();

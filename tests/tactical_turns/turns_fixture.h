@@ -44,7 +44,7 @@ inline std::string Log(const char* name) {
 
 inline void NoRunner() {}
 
-class TurnsTest : public ::testing::Test {
+class TurnsTest : public ::testing::Test, protected MapObjects {
 protected:
     static constexpr i32 kWidth = 24;
     static constexpr i32 kHeight = 20;
@@ -110,24 +110,10 @@ protected:
         }
     }
 
-    Cell* At(i32 x, i32 y) { return scenario->tileMap->GetCell(x, y); }
-
-    template <class T> T* Enter(T* object) {
-        const i16 id = scenario->NextFreeObjectId(0);
-        object->SetId(static_cast<u16>(id));
-        scenario->objectTable[id] = object;
-        return object;
-    }
     template <class T> T* EnterAt(T* object, u16 id) {
         object->SetId(id);
         scenario->objectTable[id] = object;
         return object;
-    }
-    void PutOn(Object* o, i32 x, i32 y) {
-        o->SetTileX(static_cast<i8>(x));
-        o->SetTileY(static_cast<i8>(y));
-        o->SetTileZ(1);
-        o->MoveToContainer(At(x, y));
     }
     // A soldier on a cell in a side list: American (player's) or German (computer's).
     Soldier* AddSoldier(i32 x, i32 y, bool american, u16 rating = 10, i32 id = -1) {
@@ -153,20 +139,6 @@ protected:
         scenario->livingObjectsList.Add(s);
         return s;
     }
-    ProjectileWeapon* GiveGun(LivingObject* s, i32 type, u16 rounds) {
-        ProjectileWeapon* gun = Enter(new ProjectileWeapon(type));
-        AmmunitionClip* clip = Enter(new AmmunitionClip(type));
-        clip->SetRounds(rounds);
-        gun->MoveToContainer(s);
-        gun->LoadClip(clip);
-        s->SetWeaponInHand(gun);
-        return gun;
-    }
-    EquipmentItem* GiveItem(LivingObject* s, i16 kind) {
-        EquipmentItem* e = Enter(new EquipmentItem(kind));
-        e->MoveToContainer(s);
-        return e;
-    }
     int CountSent(CommandType type) const {
         int n = 0;
         for (const SentOrder& o : Sent()) {
@@ -189,7 +161,6 @@ protected:
     }
 
     TempDir dir;
-    Scenario* scenario = nullptr;
 };
 
 } // namespace turnstest
