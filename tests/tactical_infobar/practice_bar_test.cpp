@@ -102,10 +102,7 @@ TEST_F(PracticeBar, TheViewsTheBookAndTheMapKeyOpenAndReturn) {
 class DataSet {
 public:
     DataSet() {
-        for (const auto& entry : std::filesystem::directory_iterator(ZAN_DATA_DIR)) {
-            std::error_code ignored;
-            std::filesystem::create_symlink(entry.path(), entry.path().filename(), ignored);
-        }
+        infobartest::LinkDataSet();
         act = rungame::ReadTextFile(std::string(ZAN_DATA_DIR) + "/pal.act");
     }
     rungame::Rgb Colour(uint8_t i) const {

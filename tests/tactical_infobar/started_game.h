@@ -19,13 +19,18 @@
 
 namespace infobartest {
 
-// Start-up as WinMain and GameMain do it, in the current directory (a TempDir), with the data
-// set's folders linked into it; a campaign record exists.
-inline void StartGame() {
+// Links the data set's folders and files into the current directory (a TempDir).
+inline void LinkDataSet() {
     for (const auto& entry : std::filesystem::directory_iterator(ZAN_DATA_DIR)) {
         std::error_code ignored;
         std::filesystem::create_symlink(entry.path(), entry.path().filename(), ignored);
     }
+}
+
+// Start-up as WinMain and GameMain do it, in the current directory (a TempDir), with the data
+// set's folders linked into it; a campaign record exists.
+inline void StartGame() {
+    LinkDataSet();
     setenv("ZAN_VIDEO", "headless", 1);
     mainSystem.Init();
     mainSystem.active = 1;

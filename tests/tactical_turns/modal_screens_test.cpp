@@ -7,10 +7,7 @@
 #include "engine/display/gef.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/sprite.h"
-#include "engine/display/gwindow.h"
-#include "engine/ui/event_handlers.h"
 #include "engine/app/options.h"
-#include "game/game_main.h"
 #include "model/scenario/campaign.h"
 #include "model/scenario/markers.h"
 #include "platform/backend.h"
@@ -18,13 +15,13 @@
 #include "tactical/command_menu.h"
 #include "tactical/end_primary.h"
 #include "tactical/markers.h"
+#include "tactical_infobar/started_game.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,19 +29,8 @@ namespace {
 
 // The game started in a scratch directory that sees the stand-in data set.
 void StartGame() {
-    for (const auto& entry : std::filesystem::directory_iterator(ZAN_DATA_DIR)) {
-        std::error_code ignored;
-        std::filesystem::create_symlink(entry.path(), entry.path().filename(), ignored);
-    }
-    setenv("ZAN_VIDEO", "headless", 1);
     displayDepth = 0; // whatever the tests before made of it
-    mainSystem.Init();
-    mainSystem.active = 1;
-    eventHandlers.Clear();
-    CreateMainWindow();
-    InitGame();
-    LoadGameResources();
-    saveGame = new Campaign();
+    infobartest::StartGame();
 }
 
 bool LogHas(const char* file, const char* text) {
