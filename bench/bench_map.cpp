@@ -23,9 +23,12 @@ namespace benchmap {
 void StartGameOnce() {
     // Other benchmarks work in directories of their own; the game reads the data set's files.
     std::filesystem::current_path(ZAN_DATA_DIR);
-    if (gamePath) {
+    // Its own mark: the scenario benchmark makes a GamePath of its own without starting the game.
+    static bool started = false;
+    if (started) {
         return;
     }
+    started = true;
     setenv("ZAN_VIDEO", "headless", 1);
     mainSystem.Init();
     mainSystem.active = 1;
