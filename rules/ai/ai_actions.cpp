@@ -30,11 +30,6 @@ u32 endTurnCount = 0;
 GPDoubleLinkedList<Object> emptyList;
 } // namespace
 
-ProjectileWeapon* FirearmInHand(const LivingObject* unit) {
-    Object* held = unit ? unit->weaponInHand : nullptr;
-    return held && held->IsProjectileWeapon() ? static_cast<ProjectileWeapon*>(held) : nullptr;
-}
-
 i16 PostureReserve(const LivingObject* unit) {
     switch (unit->GetPosture()) {
     case kCrouching:
@@ -180,7 +175,7 @@ void ShootAt(CommandType type, i32 cost, LivingObject* target, double chance, u8
         return;
     }
     const u8 direction = DirectionTo(unit, target);
-    ProjectileWeapon* weapon = FirearmInHand(unit);
+    ProjectileWeapon* weapon = Combat::FirearmInHand(unit);
     // The break chance doubled, read as a signed byte; the cleaning kit plays no part here.
     const i32 bound = weapon ? static_cast<i8>(static_cast<u8>(2 * weapon->GetBreakChance())) : 0;
     if (static_cast<i32>(mainSystem.Random(200)) < bound) {
@@ -383,7 +378,7 @@ bool AI::ReadyBestWeapon() {
 
 void AI::LoadWeapon() {
     LivingObject* unit = currentPlayer;
-    ProjectileWeapon* weapon = FirearmInHand(unit);
+    ProjectileWeapon* weapon = Combat::FirearmInHand(unit);
     if (!weapon) {
         return;
     }

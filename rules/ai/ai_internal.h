@@ -10,7 +10,6 @@
 class Cell;
 class LivingObject;
 class Object;
-class ProjectileWeapon;
 
 namespace ai {
 
@@ -26,8 +25,6 @@ constexpr u8 kCrouching = 0;
 constexpr u8 kProne = 1;
 constexpr u8 kStanding = 2;
 
-// The firearm in the unit's hand; null when the hand is empty or holds anything else.
-ProjectileWeapon* FirearmInHand(const LivingObject* unit);
 // The points a unit keeps back for standing up before a move: 100 crouching, 200 prone.
 i16 PostureReserve(const LivingObject* unit);
 

@@ -13,6 +13,7 @@
 #include "model/scenario/scenario_host.h"
 #include "net/relay/net_link.h"
 #include "rules/ai/ai_internal.h"
+#include "rules/combat/combat.h"
 #include "tactical/turn.h"
 #include "tactical/turn_rules.h"
 
@@ -155,7 +156,7 @@ void InfantryStep(AI& side, LivingObject& unit) {
     if (ContinueCarriedOver(unit)) {
         return;
     }
-    ProjectileWeapon* weapon = FirearmInHand(&unit);
+    ProjectileWeapon* weapon = Combat::FirearmInHand(&unit);
     if (!weapon) {
         Log("eventlog.txt", "AI: No current weapon, trying to ready one...");
         ReadyOrPanic(side, unit, "AI: Panicking b/c we have no valid weapon");
@@ -312,7 +313,7 @@ void HoldStep(AI& side, LivingObject& unit) {
         EndTurn(true);
         return;
     }
-    ProjectileWeapon* weapon = FirearmInHand(&unit);
+    ProjectileWeapon* weapon = Combat::FirearmInHand(&unit);
     if (!weapon) {
         ReadyOrPanic(side, unit, nullptr);
         return;

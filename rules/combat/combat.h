@@ -14,6 +14,7 @@
 class Cell;
 class ExplosiveWeapon;
 class LivingObject;
+class ProjectileWeapon;
 class Soldier;
 
 // Base chance by accuracy profile 1..11 (row profile - 1) and range band 0..19.
@@ -49,6 +50,9 @@ constexpr i32 kBlastKilled = 39;
 } // namespace CasualtyLevel
 
 namespace Combat {
+
+// The firearm in the unit's hand; null without a unit, with an empty hand or anything else in it.
+ProjectileWeapon* FirearmInHand(const LivingObject* unit);
 
 // ---- chance to hit and hit location
 // The range band of a cell distance (100 a straight step, 141 a diagonal one); 19 beyond the

@@ -215,6 +215,11 @@ using namespace CombatDetail;
 
 namespace Combat {
 
+ProjectileWeapon* FirearmInHand(const LivingObject* unit) {
+    Object* held = unit ? unit->weaponInHand : nullptr;
+    return held && held->IsProjectileWeapon() ? static_cast<ProjectileWeapon*>(held) : nullptr;
+}
+
 i32 Protection(const LivingObject* target) {
     return target ? target->attributes.rating3 + target->attributes.rating5 : 0;
 }

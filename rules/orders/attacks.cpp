@@ -62,11 +62,6 @@ LivingObject* FindShotTarget(Cell* cell) {
     return nullptr;
 }
 
-ProjectileWeapon* FirearmInHand(LivingObject* unit) {
-    Object* held = unit->weaponInHand;
-    return held && held->IsProjectileWeapon() ? static_cast<ProjectileWeapon*>(held) : nullptr;
-}
-
 // The rounds of a shot nobody resolves: the burst range limited by the rounds loaded.
 i16 UnresolvedRounds(ProjectileWeapon* weapon) {
     const i32 loaded = weapon->RoundsLoaded();
@@ -109,7 +104,7 @@ void ExecuteSnapShot() {
     Soldier* shooter = attack.attacker;
     SetMouseModeBusy();
     RemoveRightClick();
-    ProjectileWeapon* weapon = FirearmInHand(shooter);
+    ProjectileWeapon* weapon = Combat::FirearmInHand(shooter);
     if (!weapon) {
         GiveControlBack();
         return;
@@ -154,7 +149,7 @@ void ExecuteAimedShot() {
     SetMouseModeBusy();
     RemoveRightClick();
     LivingObject* target = FindShotTarget(attack.target);
-    ProjectileWeapon* weapon = FirearmInHand(shooter);
+    ProjectileWeapon* weapon = Combat::FirearmInHand(shooter);
     if (!weapon) {
         GiveControlBack();
         return;

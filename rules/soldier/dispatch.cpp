@@ -123,11 +123,6 @@ bool Soldier::HasKnife() const {
 
 namespace soldieractions {
 
-ProjectileWeapon* FirearmInHand(const Soldier* soldier) {
-    Object* w = soldier->weaponInHand;
-    return w && w->IsProjectileWeapon() ? static_cast<ProjectileWeapon*>(w) : nullptr;
-}
-
 void SetWeaponStatusIcon(i32 icon) {
     if (world) {
         world->SetWeaponStatusIcon(icon);

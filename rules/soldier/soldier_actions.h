@@ -8,7 +8,6 @@
 #include "model/objects/soldier.h"
 
 class Cell;
-class ProjectileWeapon;
 
 using SoldierHandler = void (Soldier::*)(const u8* params);
 
@@ -36,8 +35,6 @@ struct CommandParams {
 };
 
 namespace soldieractions {
-// The weapon in hand as a firearm; null when none or another kind.
-ProjectileWeapon* FirearmInHand(const Soldier* soldier);
 // The weapon-status icon of the World (-1 none, 0 empty, 1 jammed, 2 broken); nothing without a
 // running tactical screen.
 void SetWeaponStatusIcon(i32 icon);

@@ -7,6 +7,7 @@
 #include "model/objects/items.h"
 #include "model/scenario/scenario.h"
 #include "model/scenario/scenario_host.h"
+#include "rules/combat/combat.h"
 #include "rules/soldier/soldier_actions.h"
 
 const StepOffset StepOffsetsWalk[8] = {{0, -2}, {2, -2}, {2, 0},  {2, 2},
@@ -363,7 +364,7 @@ void Soldier::StateFireRaise() {
 
 void Soldier::StateFireShot() {
     const Advance a = Animate(this, true);
-    ProjectileWeapon* gun = soldieractions::FirearmInHand(this);
+    ProjectileWeapon* gun = Combat::FirearmInHand(this);
     if (a.stepped && gun && HasFrameSet()) {
         const i32 t = gun->type;
         const u32 f = Frame(this);

@@ -9,6 +9,7 @@
 #include "model/objects/smoke.h"
 #include "model/scenario/scenario.h"
 #include "model/scenario/scenario_host.h"
+#include "rules/combat/combat.h"
 #include "rules/soldier/soldier_actions.h"
 
 #include <cstdio>
@@ -27,7 +28,7 @@ void LogRefused(const Soldier* s, const char* what) {
 } // namespace
 
 void Soldier::CommandFire(const u8* params) {
-    ProjectileWeapon* gun = FirearmInHand(this);
+    ProjectileWeapon* gun = Combat::FirearmInHand(this);
     if (!gun || !gun->clip || params[2] > 7) {
         LogRefused(this, "Fire");
         return;
@@ -83,7 +84,7 @@ void Soldier::CommandReadyWeapon(const u8* params) {
     if (!Host().IsLocalPlayersTurn()) {
         return;
     }
-    ProjectileWeapon* gun = FirearmInHand(this);
+    ProjectileWeapon* gun = Combat::FirearmInHand(this);
     if (!gun) {
         SetWeaponStatusIcon(-1);
     } else if (gun->IsBroken()) {
@@ -98,7 +99,7 @@ void Soldier::CommandReadyWeapon(const u8* params) {
 }
 
 void Soldier::CommandLoadWeapon(const u8*) {
-    ProjectileWeapon* gun = FirearmInHand(this);
+    ProjectileWeapon* gun = Combat::FirearmInHand(this);
     if (!gun) {
         return;
     }
@@ -112,14 +113,14 @@ void Soldier::CommandLoadWeapon(const u8*) {
 }
 
 void Soldier::CommandUnjam(const u8*) {
-    if (ProjectileWeapon* gun = FirearmInHand(this)) {
+    if (ProjectileWeapon* gun = Combat::FirearmInHand(this)) {
         gun->Unjam();
         SetWeaponStatusIcon(-1);
     }
 }
 
 void Soldier::CommandWeaponJams(const u8* params) {
-    ProjectileWeapon* gun = FirearmInHand(this);
+    ProjectileWeapon* gun = Combat::FirearmInHand(this);
     if (!gun || !gun->clip) {
         LogRefused(this, "WeaponJams");
         return;
@@ -145,7 +146,7 @@ void Soldier::CommandWeaponJams(const u8* params) {
 }
 
 void Soldier::CommandWeaponBreaks(const u8*) {
-    ProjectileWeapon* gun = FirearmInHand(this);
+    ProjectileWeapon* gun = Combat::FirearmInHand(this);
     if (!gun || !gun->clip) {
         LogRefused(this, "WeaponBreaks");
         return;
