@@ -16,7 +16,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace benchmap {
 
@@ -82,6 +85,23 @@ void TearDown(OpenCountry& country) {
     delete saveGame;
     saveGame = nullptr;
     gameEvents.SetApplyCallback(nullptr);
+}
+
+std::unique_ptr<Scenario> NewScenarioOffTheGame(const char* dirName, i32 columns, i32 rows) {
+    setenv("ZAN_VIDEO", "headless", 0);
+    const std::string dir = std::filesystem::temp_directory_path().string() + "/" + dirName;
+    std::filesystem::create_directories(dir);
+    if (chdir(dir.c_str()) != 0) {
+        std::abort();
+    }
+    auto scenario = std::make_unique<Scenario>("no-such-map.scn");
+    scenario->usAI = new AI();
+    scenario->germanAI = new AI();
+    scenario->thirdAI = new AI();
+    scenario->tileRenderer.SetViewport(0, 0, 640, 352);
+    scenario->tileRenderer.AllocateLayers(columns, rows);
+    scenario->tileRenderer.SetMapSize(columns, rows);
+    return scenario;
 }
 
 void Enter(Scenario* s, Object* o) {

@@ -5,6 +5,7 @@
 
 #include "engine/util/types.h"
 
+#include <memory>
 #include <vector>
 
 class Object;
@@ -32,6 +33,11 @@ OpenCountry NewOpenGround();
 OpenCountry NewOpenCountry();
 // Deletes the World with its Scenario and the Campaign; no unit has the turn any more.
 void TearDown(OpenCountry& country);
+
+// A Scenario without the game started, for the benchmarks that need only a map and its objects:
+// the working directory made one of its own (dirName under the temporary directory), the three
+// side records, and the tile renderer sized to columns x rows with the tactical view.
+std::unique_ptr<Scenario> NewScenarioOffTheGame(const char* dirName, i32 columns, i32 rows);
 
 // Gives o the next free id of the Scenario's table.
 void Enter(Scenario* s, Object* o);

@@ -12,15 +12,13 @@
 #include "net/relay/game_events.h"
 #include "rules/combat/combat.h"
 
+#include "bench/bench_map.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -35,20 +33,7 @@ void CountPost(NetMessage*) {
 
 struct Field {
     Field() {
-        setenv("ZAN_VIDEO", "headless", 0);
-        const std::string dir =
-            std::filesystem::temp_directory_path().string() + "/zan-combat-bench";
-        std::filesystem::create_directories(dir);
-        if (chdir(dir.c_str()) != 0) {
-            std::abort();
-        }
-        scenario = std::make_unique<Scenario>("no-such-map.scn");
-        scenario->usAI = new AI();
-        scenario->germanAI = new AI();
-        scenario->thirdAI = new AI();
-        scenario->tileRenderer.SetViewport(0, 0, 640, 352);
-        scenario->tileRenderer.AllocateLayers(kColumns, kRows);
-        scenario->tileRenderer.SetMapSize(kColumns, kRows);
+        scenario = benchmap::NewScenarioOffTheGame("zan-combat-bench", kColumns, kRows);
         std::vector<u8> table(2 * 6, 0);
         const u8 open[6] = {0, 100, 0, 22, 50, 50};
         const u8 hedge[6] = {0, 80, 8, 22, 70, 150};

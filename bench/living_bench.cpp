@@ -16,12 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -36,20 +32,7 @@ void CountOrder(NetMessage*) {
 
 struct Countryside {
     Countryside() {
-        setenv("ZAN_VIDEO", "headless", 0);
-        const std::string dir =
-            std::filesystem::temp_directory_path().string() + "/zan-living-bench";
-        std::filesystem::create_directories(dir);
-        if (chdir(dir.c_str()) != 0) {
-            std::abort();
-        }
-        scenario = std::make_unique<Scenario>("no-such-map.scn");
-        scenario->usAI = new AI();
-        scenario->germanAI = new AI();
-        scenario->thirdAI = new AI();
-        scenario->tileRenderer.SetViewport(0, 0, 640, 352);
-        scenario->tileRenderer.AllocateLayers(kColumns, kRows);
-        scenario->tileRenderer.SetMapSize(kColumns, kRows);
+        scenario = benchmap::NewScenarioOffTheGame("zan-living-bench", kColumns, kRows);
         // Terrain: 0 field, 1 hedge (cover 2), 2 orchard (close cover), 3 wall, 4 tall grass.
         std::vector<u8> table(8 * 6, 0);
         const u8 rows[5][6] = {{0, 100, 0, 22, 50, 50},
