@@ -2,7 +2,6 @@
 // posture, hiding and looking around. The posters settle where, how and at what cost; these set
 // facing and posture, start the animation and install its first state.
 #include "engine/util/log.h"
-#include "model/scenario/scenario.h"
 #include "model/scenario/scenario_host.h"
 #include "rules/soldier/soldier_actions.h"
 
@@ -26,15 +25,7 @@ void StartStep(Soldier* s, u8 direction, i16 animation, const StepOffset* offset
                Soldier::ActionState state) {
     s->facing = direction;
     s->SetAnimation(animation);
-    SpriteRenderer* r = currentScenario ? &currentScenario->spriteRenderer : nullptr;
-    if (r) {
-        r->Remove(s);
-    }
-    s->SetPixelX(s->GetPixelX() + offsets[direction].dx);
-    s->SetPixelY(s->GetPixelY() + offsets[direction].dy);
-    if (r) {
-        r->Place(s);
-    }
+    soldieractions::MoveSprite(s, offsets[direction].dx, offsets[direction].dy, false);
     s->actionState = state;
 }
 
@@ -73,22 +64,10 @@ void Soldier::CommandCrawl(const u8* params) {
 }
 
 void Soldier::CommandDive(const u8* params) {
-    if (!StepAllowed(this, params[2], "Dive")) {
-        return;
+    if (StepAllowed(this, params[2], "Dive")) {
+        StartStep(this, params[2], 20, StepOffsetsWalk, &Soldier::StateStepSlide);
+        posture = 1;
     }
-    facing = params[2];
-    SetAnimation(20);
-    SpriteRenderer* r = currentScenario ? &currentScenario->spriteRenderer : nullptr;
-    if (r) {
-        r->Remove(this);
-    }
-    SetPixelX(GetPixelX() + StepOffsetsWalk[facing].dx);
-    SetPixelY(GetPixelY() + StepOffsetsWalk[facing].dy);
-    if (r) {
-        r->Place(this);
-    }
-    posture = 1;
-    actionState = &Soldier::StateStepSlide;
 }
 
 void Soldier::CommandStand(const u8*) {

@@ -48,4 +48,7 @@ bool TwoPlayer();
 i32 LocalSide();
 // The neighbouring cell of the soldier's cell in a direction; null off the map.
 Cell* NeighbourOf(const Soldier* soldier, i32 direction);
+// Moves the sprite by an offset, drawn in the row of its new tile; with clamp a coordinate
+// that would become negative becomes 0.
+void MoveSprite(Soldier* s, i32 dx, i32 dy, bool clamp);
 } // namespace soldieractions

@@ -41,9 +41,9 @@ SpriteRenderer* Renderer() {
     return currentScenario ? &currentScenario->spriteRenderer : nullptr;
 }
 
-// Moves the sprite by an offset, drawn in the row of its new tile; with clamp a coordinate
-// that would become negative becomes 0.
-void MoveSprite(Soldier* s, i32 dx, i32 dy, bool clamp) {
+} // namespace
+
+void soldieractions::MoveSprite(Soldier* s, i32 dx, i32 dy, bool clamp) {
     SpriteRenderer* r = Renderer();
     if (r) {
         r->Remove(s);
@@ -60,6 +60,10 @@ void MoveSprite(Soldier* s, i32 dx, i32 dy, bool clamp) {
         r->Place(s);
     }
 }
+
+namespace {
+
+using soldieractions::MoveSprite;
 
 // One step of the soldier's animation. Without loaded frames the action counts as over at once.
 struct Advance {
