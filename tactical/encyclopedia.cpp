@@ -207,6 +207,7 @@ void EncyclopediaZan::Build() {
     LoadTextEntries("text\\encyclop.trc", buttonLabels, 5, 17);
     LoadTextEntries("text\\equipment.trc", equipmentNames, kEncyclopediaEquipment, 0);
     LoadTextEntries("text\\weapons.trc", weaponNames, kEncyclopediaWeapons, 0);
+    LoadTextEntries("text\\misc.trc", weaponRowLabels, 9, 0);
     for (i32 i = 0; i < 2; ++i) {
         delete categoryMemo[i];
         categoryMemo[i] = MakeMemo(target, 320, 95, 380, 390);
@@ -309,8 +310,7 @@ void EncyclopediaZan::DrawWeaponPage() {
         category->Draw();
     }
     weaponMemo->Draw();
-    String rows[9];
-    LoadTextEntries("text\\misc.trc", rows, 9, 0);
+    const String* rows = weaponRowLabels;
     GFont* font = MemoFont();
     auto cell = [&](i32 x, i32 y, const char* text) { target->DrawText(font, x, y, text, 0); };
     if (weaponIndex < kFirearmTypes) {

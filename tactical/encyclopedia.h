@@ -41,6 +41,8 @@ public:
     String buttonLabels[5];
     String equipmentNames[kEncyclopediaEquipment];
     String weaponNames[kEncyclopediaWeapons];
+    // Entries 0 to 8 of "text\misc.trc": the row labels of the weapon pages' table.
+    String weaponRowLabels[9];
     u8 hovered = 0;
     u8 done = 0;
     u8 mode = 2;

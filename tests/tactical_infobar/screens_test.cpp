@@ -158,6 +158,13 @@ void EncyclopediaPages() {
         book.hotSpots[3]->HandleMessage(WM_LBUTTONUP, 0, MAKELPARAM(350, 400));
         ok = ok && book.mode == 2 && book.weaponIndex == 12;
         ok = ok && std::strstr(book.weaponMemo->text.Text(), "MP40") != nullptr;
+        // The weapon table's row labels are read with the book's other texts, not on each frame.
+        ok = ok && book.weaponRowLabels[0].Text()[0] != '\0' &&
+             book.weaponRowLabels[8].Text()[0] != '\0';
+        book.weaponIndex = 29;
+        book.DrawTexts();
+        book.weaponIndex = 30;
+        book.DrawTexts();
         // The ends of both ranges.
         book.weaponIndex = 34;
         book.hotSpots[1]->HandleMessage(WM_LBUTTONUP, 0, MAKELPARAM(120, 400));
