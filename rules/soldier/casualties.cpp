@@ -98,6 +98,21 @@ bool CanBeThrownBack(Soldier* s) {
     return behind && behind->IsPassable(2);
 }
 
+// The fall of a hit man: a prone one rolls where he lies (animation 1) into the prone state; a
+// standing or crouching one falls with the animation of his posture into the fall state (the
+// thrown-back state instead when he has one and the cell behind him takes him) and lies prone.
+void Fall(Soldier* s, Soldier::ActionState prone, i16 standing, i16 crouching,
+          Soldier::ActionState fall, Soldier::ActionState thrownBack = nullptr) {
+    if (s->posture == 1) {
+        s->SetAnimation(1);
+        s->actionState = prone;
+        return;
+    }
+    s->SetAnimation(s->posture == 2 ? standing : crouching);
+    s->actionState = thrownBack && CanBeThrownBack(s) ? thrownBack : fall;
+    s->posture = 1;
+}
+
 } // namespace
 
 void Soldier::CommandTakeDamage(const u8* params) {
@@ -138,14 +153,7 @@ void Soldier::CommandTakeCover(const u8* params) {
         return;
     }
     FaceBack(this, params[2]);
-    if (posture == 1) {
-        SetAnimation(1);
-        actionState = &Soldier::StateEndAnim;
-        return;
-    }
-    SetAnimation(posture == 2 ? 3 : 4);
-    actionState = &Soldier::StateCoverRoll;
-    posture = 1;
+    Fall(this, &Soldier::StateEndAnim, 3, 4, &Soldier::StateCoverRoll);
 }
 
 void Soldier::CommandWounded(const u8* params) {
@@ -153,15 +161,8 @@ void Soldier::CommandWounded(const u8* params) {
         return;
     }
     FaceBack(this, params[2]);
-    if (posture == 1) {
-        SetAnimation(1);
-        actionState = &Soldier::StateEndAnim;
-        return;
-    }
-    SetAnimation(posture == 2 ? 7 : 8);
-    actionState =
-        CanBeThrownBack(this) ? &Soldier::StateKnockBackRoll : &Soldier::StateKnockDownRoll;
-    posture = 1;
+    Fall(this, &Soldier::StateEndAnim, 7, 8, &Soldier::StateKnockDownRoll,
+         &Soldier::StateKnockBackRoll);
 }
 
 void Soldier::CommandShotIncap(const u8* params) {
@@ -176,14 +177,7 @@ void Soldier::CommandShotIncap(const u8* params) {
     status |= LivingStatus::kOutOfAction;
     thinkRoutine = nullptr;
     FaceBack(this, params[2]);
-    if (posture == 1) {
-        SetAnimation(1);
-        actionState = &Soldier::StateProneHitRoll;
-    } else {
-        SetAnimation(posture == 2 ? 3 : 4);
-        actionState = &Soldier::StateFallThenLie;
-        posture = 1;
-    }
+    Fall(this, &Soldier::StateProneHitRoll, 3, 4, &Soldier::StateFallThenLie);
     Voice(9);
     Count(this);
 }
@@ -200,14 +194,7 @@ void Soldier::CommandShotKilled(const u8* params) {
     status |= LivingStatus::kOutOfAction | LivingStatus::kDead;
     thinkRoutine = nullptr;
     FaceBack(this, params[2]);
-    if (posture == 1) {
-        SetAnimation(1);
-        actionState = &Soldier::StateProneHitRollDie;
-    } else {
-        SetAnimation(posture == 2 ? 3 : 4);
-        actionState = &Soldier::StateFallThenDie;
-        posture = 1;
-    }
+    Fall(this, &Soldier::StateProneHitRollDie, 3, 4, &Soldier::StateFallThenDie);
     Voice(12);
     Count(this);
 }
@@ -223,15 +210,8 @@ void Soldier::CommandBlastIncap(const u8* params) {
     TakeOffSides(this);
     thinkRoutine = nullptr;
     FaceBack(this, params[2]);
-    if (posture == 1) {
-        SetAnimation(1);
-        actionState = &Soldier::StateProneHitRoll;
-    } else {
-        SetAnimation(posture == 2 ? 7 : 8);
-        actionState =
-            CanBeThrownBack(this) ? &Soldier::StateKnockBackLie : &Soldier::StateKnockDownLie;
-        posture = 1;
-    }
+    Fall(this, &Soldier::StateProneHitRoll, 7, 8, &Soldier::StateKnockDownLie,
+         &Soldier::StateKnockBackLie);
     Count(this);
 }
 
@@ -247,15 +227,8 @@ void Soldier::CommandBlastKilled(const u8* params) {
     status |= LivingStatus::kOutOfAction | LivingStatus::kDead;
     thinkRoutine = nullptr;
     FaceBack(this, params[2]);
-    if (posture == 1) {
-        SetAnimation(1);
-        actionState = &Soldier::StateProneHitRollDie;
-    } else {
-        SetAnimation(posture == 2 ? 7 : 8);
-        actionState =
-            CanBeThrownBack(this) ? &Soldier::StateKnockBackDie : &Soldier::StateKnockDownDie;
-        posture = 1;
-    }
+    Fall(this, &Soldier::StateProneHitRollDie, 7, 8, &Soldier::StateKnockDownDie,
+         &Soldier::StateKnockBackDie);
     Count(this);
 }
 
