@@ -130,20 +130,8 @@ void Scenario::Empty() {
     delete germanAI;
     delete thirdAI;
     usAI = germanAI = thirdAI = nullptr;
-    livingObjectsList.Flush();
-    germanObjectsList.Forget();
-    usObjectsList.Forget();
-    frenchObjectsList.Forget();
-    hiddenObjectsList.Forget();
-    tmapObjectsList.Forget();
-    staticObjectsList.Forget();
-    activeObjectsList.Flush();
-    finishedObjects.Flush();
-    turnQueue.Flush();
-    triggerList.Forget();
-    treeList.Forget();
+    // DeleteAllObjects has emptied the object lists.
     blastCells.Flush();
-    smokeSet.Flush();
     spriteRenderer.Init(3, kMapRows);
     tileRenderer.FreeLayers();
     treeCount = 0;
