@@ -9,6 +9,7 @@
 #include "model/objects/items.h"
 #include "model/objects/living_object.h"
 #include "model/objects/send_command.h"
+#include "model/scenario/ai.h"
 #include "model/scenario/scenario.h"
 #include "net/relay/net_message.h"
 
@@ -28,6 +29,32 @@ inline std::vector<u8> TerrainTable(u16 count = kTileCount) {
     u8* wall = &t[kWall * 6];
     wall[0] = 3, wall[2] = 3, wall[3] = 0;
     return t;
+}
+
+// Fills a new scenario with its three sides' records and w by h cells of the open ground (count
+// tiles), its renderer's layers allocated for a view of 640 by 352; false when the terrain table
+// did not load.
+inline bool BuildOpenGround(Scenario* s, i32 w, i32 h, u16 count = kTileCount) {
+    s->usAI = new AI();
+    s->germanAI = new AI();
+    s->thirdAI = new AI();
+    s->tileRenderer.SetViewport(0, 0, 640, 352);
+    s->tileRenderer.AllocateLayers(w, h);
+    s->tileRenderer.SetMapSize(w, h);
+    s->tileMap = new TileMap(w, h, static_cast<i16>(count));
+    const std::vector<u8> table = TerrainTable(count);
+    const bool loaded = s->tileMap->LoadTileTable(table.data(), table.size());
+    s->tileMap->InitCells(s->tileRenderer.layers[0]);
+    s->tileMap->SetRenderer(&s->tileRenderer);
+    return loaded;
+}
+
+// The view scrolls over the whole map, from its top left corner.
+inline void ScrollOverMap(Scenario* s) {
+    TileRenderer& r = s->tileRenderer;
+    r.mapPixelWidth = r.GetColumns() * kTileSize;
+    r.mapPixelHeight = r.GetRows() * kTileSize;
+    r.ResizeViewport(0, 0, 640, 352);
 }
 
 // The fixture's scenario and the objects it enters in its table and puts on its cells.

@@ -124,17 +124,7 @@ protected:
         const i32 w = Width();
         const i32 h = Height();
         Scenario* s = new Scenario("no-such-map.scn");
-        s->usAI = new AI();
-        s->germanAI = new AI();
-        s->thirdAI = new AI();
-        s->tileRenderer.SetViewport(0, 0, 640, 352);
-        s->tileRenderer.AllocateLayers(w, h);
-        s->tileRenderer.SetMapSize(w, h);
-        s->tileMap = new TileMap(w, h, kTileCount);
-        const std::vector<u8> table = TerrainTable();
-        EXPECT_TRUE(s->tileMap->LoadTileTable(table.data(), table.size()));
-        s->tileMap->InitCells(s->tileRenderer.layers[0]);
-        s->tileMap->SetRenderer(&s->tileRenderer);
+        EXPECT_TRUE(tacticaltest::BuildOpenGround(s, w, h, kTileCount));
         s->spriteRenderer.Init(3, h);
         scenario = s;
         currentScenario = s;

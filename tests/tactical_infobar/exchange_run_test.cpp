@@ -54,17 +54,7 @@ void Check(bool ok, const std::string& what) {
 
 Scenario* OpenGround() {
     Scenario* s = new Scenario("no-such-map.scn");
-    s->usAI = new AI();
-    s->germanAI = new AI();
-    s->thirdAI = new AI();
-    s->tileRenderer.SetViewport(0, 0, 640, 352);
-    s->tileRenderer.AllocateLayers(kColumns, kRows);
-    s->tileRenderer.SetMapSize(kColumns, kRows);
-    s->tileMap = new TileMap(kColumns, kRows, tacticaltest::kTileCount);
-    const std::vector<u8> table = tacticaltest::TerrainTable();
-    s->tileMap->LoadTileTable(table.data(), table.size());
-    s->tileMap->InitCells(s->tileRenderer.layers[0]);
-    s->tileMap->SetRenderer(&s->tileRenderer);
+    tacticaltest::BuildOpenGround(s, kColumns, kRows);
     s->spriteRenderer.Init(3, kRows);
     return s;
 }
