@@ -15,6 +15,7 @@
 //   equipment.trc, eqmodify.trc, eqipdesc.trc, LetrOrdr.trc, EndPrimary.trc, TimeEnd.trc,
 //   tilekey.trc, WepnCatg.trc, WepStats.trc, encyclop.trc, ranks.trc.
 #include "tools/databuild.h"
+#include "tools/field_kit.h"
 #include "tools/image_writers.h"
 #include "tools/soldier_table.h"
 
@@ -28,42 +29,9 @@ namespace {
 using databuild::Canvas8;
 using databuild::Context;
 namespace pal = databuild::pal;
-
-uint8_t Olive(int i) {
-    return static_cast<uint8_t>(pal::kOlive + std::clamp(i, 0, 15));
-}
-uint8_t Straw(int i) {
-    return static_cast<uint8_t>(pal::kStraw + std::clamp(i, 0, 15));
-}
-uint8_t Grey(int i) {
-    return static_cast<uint8_t>(pal::kGreys + std::clamp(i, 0, 31));
-}
-uint8_t FieldGrey(int i) {
-    return static_cast<uint8_t>(pal::kFieldGrey + std::clamp(i, 0, 15));
-}
-uint8_t Brown(int i) {
-    return static_cast<uint8_t>(pal::kBrowns + std::clamp(i, 0, 31));
-}
-uint8_t Skin(int i) {
-    return static_cast<uint8_t>(pal::kSkins + std::clamp(i, 0, 15));
-}
-uint8_t Brick(int i) {
-    return static_cast<uint8_t>(pal::kBricks + std::clamp(i, 0, 15));
-}
-
-std::vector<uint8_t> One(const Canvas8& c) {
-    return databuild::BuildGef({c});
-}
+using namespace databuild::fieldkit;
 
 // ---- plates
-
-void Window(Canvas8& c, int left, int top, int right, int bottom) {
-    c.FillRect(left, top, right, bottom, Grey(3));
-    c.Line(left - 1, top - 1, right + 1, top - 1, Olive(1));
-    c.Line(left - 1, top - 1, left - 1, bottom + 1, Olive(1));
-    c.Line(left - 1, bottom + 1, right + 1, bottom + 1, Olive(10));
-    c.Line(right + 1, top - 1, right + 1, bottom + 1, Olive(10));
-}
 
 Canvas8 Plate() {
     Canvas8 c(640, 128, Olive(6));

@@ -16,6 +16,7 @@
 //                          buttons (5 OK, 6 lit).
 // The mini-maps read the scenario files an earlier step wrote, so this step runs after it.
 #include "tools/databuild.h"
+#include "tools/field_kit.h"
 #include "tools/image_writers.h"
 #include "tools/tile_catalogue.h"
 
@@ -31,6 +32,7 @@ namespace {
 using databuild::Canvas8;
 using databuild::Context;
 namespace pal = databuild::pal;
+using namespace databuild::fieldkit;
 
 constexpr int kIcon = 32;
 constexpr int kBlast = 96;
@@ -38,26 +40,6 @@ constexpr int kMiniW = 100;
 constexpr int kMiniH = 88;
 // Two-player maps 0 and 1 have their mini-maps at these "tmaps.gpk" entries.
 constexpr int kNetMapFrames[2] = {79, 183};
-
-uint8_t Olive(int i) {
-    return static_cast<uint8_t>(pal::kOlive + std::clamp(i, 0, 15));
-}
-uint8_t Straw(int i) {
-    return static_cast<uint8_t>(pal::kStraw + std::clamp(i, 0, 15));
-}
-uint8_t Grey(int i) {
-    return static_cast<uint8_t>(pal::kGreys + std::clamp(i, 0, 31));
-}
-uint8_t Brown(int i) {
-    return static_cast<uint8_t>(pal::kBrowns + std::clamp(i, 0, 31));
-}
-uint8_t Green(int i) {
-    return static_cast<uint8_t>(pal::kGreens + std::clamp(i, 0, 31));
-}
-
-std::vector<uint8_t> One(const Canvas8& c) {
-    return databuild::BuildGef({c});
-}
 
 // ---- anim\infographics.gpk
 
@@ -277,15 +259,6 @@ void Rivets(Canvas8& c, int left, int top, int right, int bottom) {
         c.FillCircle(x, top, 1, Olive(11));
         c.FillCircle(x, bottom, 1, Olive(11));
     }
-}
-
-// A recessed window of the plate.
-void Window(Canvas8& c, int left, int top, int right, int bottom) {
-    c.FillRect(left, top, right, bottom, Grey(3));
-    c.Line(left - 1, top - 1, right + 1, top - 1, Olive(1));
-    c.Line(left - 1, top - 1, left - 1, bottom + 1, Olive(1));
-    c.Line(left - 1, bottom + 1, right + 1, bottom + 1, Olive(10));
-    c.Line(right + 1, top - 1, right + 1, bottom + 1, Olive(10));
 }
 
 Canvas8 InfoBarPlate() {
