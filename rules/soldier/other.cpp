@@ -16,9 +16,10 @@ u16 ParamU16(const u8* params) {
     return in.U16();
 }
 
-// The living object an order names; null (logged) for an id outside the table or another kind.
+// The living object an order names; null for an id outside the table, an empty entry or another
+// kind.
 LivingObject* LivingById(u16 id) {
-    Object* o = currentScenario && id < kObjectTableSize ? currentScenario->GetObject(id) : nullptr;
+    Object* o = currentScenario ? currentScenario->GetObject(id) : nullptr;
     return o && o->IsLivingObject() ? static_cast<LivingObject*>(o) : nullptr;
 }
 
@@ -77,8 +78,7 @@ void Soldier::CommandSpot(const u8* params) {
 
 void Soldier::CommandUnspot(const u8* params) {
     const u16 seenId = ParamU16(params);
-    Object* seen =
-        currentScenario && seenId < kObjectTableSize ? currentScenario->GetObject(seenId) : nullptr;
+    Object* seen = currentScenario ? currentScenario->GetObject(seenId) : nullptr;
     if (!seen) {
         WriteLogLine("eventlog.txt", "Unspot command received for no object.");
         return;
