@@ -87,6 +87,47 @@ TEST_F(SoldierActionsTest, DispatchByTypeInAndOutOfAction) {
     }
 }
 
+// A direction byte outside 0..7 (from the peer or a bad post) turns, moves and fells nobody.
+TEST_F(SoldierActionsTest, EveryHandlerRefusesADirectionOutsideTheCompass) {
+    struct Case {
+        CommandType type;
+        const char* what;
+    } cases[] = {
+        {CommandType::Walk, "Walk"},
+        {CommandType::Run, "Run"},
+        {CommandType::Crawl, "Crawl"},
+        {CommandType::Dive, "Dive"},
+        {CommandType::AimedShot, "Fire"},
+        {CommandType::SnapShot, "Fire"},
+        {CommandType::ThrowGrenade, "Throw"},
+        {CommandType::HandToHand, "HandToHand"},
+        {CommandType::FaceAttacker, "FaceAttacker"},
+        {CommandType::TakeCover, "TakeCover"},
+        {CommandType::Wounded, "Wounded"},
+        {CommandType::ShotIncap, "ShotIncap"},
+        {CommandType::ShotKilled, "ShotKilled"},
+        {CommandType::BlastIncap, "BlastIncap"},
+        {CommandType::BlastKilled, "BlastKilled"},
+    };
+    for (const Case& c : cases) {
+        for (u8 direction : {u8{8}, u8{255}}) {
+            Soldier* s = Add(5, 5, 0, &scenario->usObjectsList, 2);
+            ProjectileWeapon* gun = GiveGun(s, 7);
+            s->facing = 3;
+            Exec(s, Make(c.type, direction, 6, 5));
+            EXPECT_EQ(s->facing, 3) << c.what << " " << int{direction};
+            EXPECT_EQ(s->posture, 2) << c.what;
+            EXPECT_EQ(s->actionState, nullptr) << c.what;
+            EXPECT_FALSE(s->IsOutOfAction()) << c.what;
+            EXPECT_EQ(gun->RoundsLoaded(), 30) << c.what;
+            EXPECT_TRUE(scenario->usObjectsList.Contains(s)) << c.what;
+            const std::string refused = std::string(c.what) + " command of object " +
+                                        std::to_string(s->GetId()) + " refused";
+            EXPECT_NE(TempDir::Read("eventlog.txt").find(refused), std::string::npos) << refused;
+        }
+    }
+}
+
 TEST_F(SoldierActionsTest, OneQueuedCommandStartsPerFrameAndItsCostIsSpent) {
     Soldier* s = Add(5, 5, 0, &scenario->usObjectsList, 2);
     s->attributes.actionPoints = 1000;
@@ -732,6 +773,23 @@ TEST_F(SoldierActionsTest, SpotOfACowOrANonLivingObjectAddsNothing) {
     }
     EXPECT_TRUE(s->spottedSet.IsEmpty());
     EXPECT_TRUE(scenario->usAI->spotted.IsEmpty());
+}
+
+TEST_F(SoldierActionsTest, UnspotOfAnIdOutsideTheTableIsLoggedAndDropsNobody) {
+    Soldier* s = Add(5, 5, 0, &scenario->usObjectsList, 2);
+    Soldier* enemy = Add(12, 5, 1, &scenario->germanObjectsList, 2);
+    Command spot = Make(CommandType::Spot);
+    spot.SetTargetId(enemy->GetId());
+    Exec(s, spot);
+    for (u16 id : {u16{10000}, u16{65535}}) {
+        Command unspot = Make(CommandType::Unspot);
+        unspot.SetTargetId(id);
+        Exec(s, unspot);
+    }
+    EXPECT_TRUE(s->spottedSet.Contains(enemy));
+    EXPECT_TRUE(scenario->usAI->spotted.Contains(enemy));
+    EXPECT_NE(TempDir::Read("eventlog.txt").find("Unspot command received for no object."),
+              std::string::npos);
 }
 
 TEST_F(SoldierActionsTest, WaitHoldsTheNextQueuedCommandForItsDelayPlusOne) {
