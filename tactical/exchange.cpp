@@ -77,6 +77,18 @@ void DrawAt(GSpriteComponents& set, i32 index, i32 x, i32 y) {
     }
 }
 
+// The entry selected in the current list; null when no entry is selected.
+const InvItem* SelectedEntry(const Exchange& screen) {
+    const GListBox* list = screen.currentList;
+    for (i32 i = 0; list && i < 3; ++i) {
+        if (screen.lists[i] == list && list->selection >= 0 &&
+            list->selection < screen.entries[i].Count()) {
+            return &screen.entries[i][list->selection];
+        }
+    }
+    return nullptr;
+}
+
 int KeyUp(Control*, u32 wParam, i32, u32) {
     Exchange* screen = exchangeScreen;
     if (!screen) {
@@ -123,15 +135,9 @@ int BookUp(Control*, u32, i32, u32) {
     }
     exchangeBookMode = 2;
     exchangeBookEntry = 0;
-    if (GListBox* list = screen->currentList) {
-        for (i32 party = 0; party < 3; ++party) {
-            if (screen->lists[party] == list && list->selection >= 0 &&
-                list->selection < screen->entries[party].Count()) {
-                const InvItem& item = screen->entries[party][list->selection];
-                exchangeBookMode = item.itemClass == 1 ? 1 : 2;
-                exchangeBookEntry = item.itemKind;
-            }
-        }
+    if (const InvItem* item = SelectedEntry(*screen)) {
+        exchangeBookMode = item->itemClass == 1 ? 1 : 2;
+        exchangeBookEntry = item->itemKind;
     }
     screen->done = 1;
     return 0;
@@ -400,13 +406,8 @@ void Exchange::SelectList(GListBox* list) {
 
 void Exchange::ShowItemPicture() {
     itemPicture.Free();
-    GListBox* list = currentList;
-    for (i32 party = 0; party < 3 && list; ++party) {
-        if (lists[party] != list || list->selection < 0 ||
-            list->selection >= entries[party].Count()) {
-            continue;
-        }
-        const InvItem& item = entries[party][list->selection];
+    if (const InvItem* selected = SelectedEntry(*this)) {
+        const InvItem& item = *selected;
         GGraphPrimitive* target = form->surface;
         if (item.itemClass == 0 && item.itemKind >= 0) {
             itemPicture.LoadOne(InfoBarPath("weapons.gpk", kPathStills),
@@ -427,17 +428,11 @@ void Exchange::ShowItemPicture() {
 }
 
 void Exchange::MoveSelected(i32 party) {
-    GListBox* list = currentList;
-    i32 from = -1;
-    for (i32 i = 0; i < 3; ++i) {
-        if (lists[i] == list) {
-            from = i;
-        }
-    }
-    if (from < 0 || list->selection < 0 || list->selection >= entries[from].Count()) {
+    const InvItem* selected = SelectedEntry(*this);
+    if (!selected) {
         return;
     }
-    const u16 id = entries[from][list->selection].objectId;
+    const u16 id = selected->objectId;
     Object* item = currentScenario ? currentScenario->GetObject(id) : nullptr;
     if (!item) {
         return;
