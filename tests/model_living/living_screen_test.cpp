@@ -10,6 +10,7 @@
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"
 #include "engine/display/gwindow.h"
+#include "engine_screen.h"
 #include "model/map/sprite_renderer.h"
 #include "model/map/tile_map.h"
 #include "model/map/tile_renderer.h"
@@ -173,10 +174,7 @@ void RunField() {
     eventHandlers.RemoveHandler(WM_KEYDOWN);
 }
 
-rungame::Rgb Entry(u8 index) {
-    const PALETTEENTRY& e = screen8.surface.palette.entries[index];
-    return rungame::Rgb{e.peRed, e.peGreen, e.peBlue};
-}
+using enginescreen::Entry;
 
 // How many opaque pixels of a one-frame still, drawn with its top-left at (left, top), the
 // snap shows in the frame's own colours within the map panel; *opaque counts them.
@@ -271,18 +269,7 @@ TEST(LivingScreenEndToEnd, SoldiersTanksAndCowsShowTheirStills) {
         PopScreen();
         field->done = true;
     });
-    mainSystem.Init();
-    mainSystem.active = 1;
-    eventHandlers.Clear();
-    if (mainWindow.GetHandle() == nullptr) {
-        mainWindow.RegisterClass(0, MainWndProc, 0, 0, nullptr, nullptr, nullptr,
-                                 static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr,
-                                 "Zan: Orlavet");
-        mainWindow.CreateEx(WS_EX_APPWINDOW, "Zan: Orlavet", "Zan: Orlavet", WS_POPUP, 0, 0, 640,
-                            480, nullptr, nullptr, nullptr, nullptr);
-    }
-    mainSystem.window = &mainWindow;
-    ASSERT_EQ(display.Init(&mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), 0);
+    ASSERT_EQ(enginescreen::BringUpEngine(), 0);
     ClearScreenStack();
     PushScreen(RunField);
     RunScreens();

@@ -10,6 +10,7 @@
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"
 #include "engine/display/gwindow.h"
+#include "engine_screen.h"
 #include "engine/ui/event_handlers.h"
 #include "model/map/sprite_renderer.h"
 #include "model/map/tile_map.h"
@@ -140,10 +141,7 @@ void RunPracticeMaps() {
     eventHandlers.RemoveHandler(WM_KEYDOWN);
 }
 
-rungame::Rgb Entry(u8 index) {
-    const PALETTEENTRY& e = screen8.surface.palette.entries[index];
-    return rungame::Rgb{e.peRed, e.peGreen, e.peBlue};
-}
+using enginescreen::Entry;
 
 // The colour the tile layers give a map pixel (roofs shown).
 rungame::Rgb TileColour(const TileRenderer& tiles, i32 mapX, i32 mapY) {
@@ -185,18 +183,7 @@ TEST(PracticeMapsOnScreen, EachPracticeMapDrawsWithItsStick) {
         run->done = true;
     });
 
-    mainSystem.Init();
-    mainSystem.active = 1;
-    eventHandlers.Clear();
-    if (mainWindow.GetHandle() == nullptr) {
-        mainWindow.RegisterClass(0, MainWndProc, 0, 0, nullptr, nullptr, nullptr,
-                                 static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr,
-                                 "Zan: Orlavet");
-        mainWindow.CreateEx(WS_EX_APPWINDOW, "Zan: Orlavet", "Zan: Orlavet", WS_POPUP, 0, 0, 640,
-                            480, nullptr, nullptr, nullptr, nullptr);
-    }
-    mainSystem.window = &mainWindow;
-    ASSERT_EQ(display.Init(&mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), 0);
+    ASSERT_EQ(enginescreen::BringUpEngine(), 0);
     ClearScreenStack();
     PushScreen(RunPracticeMaps);
     RunScreens();
