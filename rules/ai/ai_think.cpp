@@ -142,6 +142,18 @@ bool StandingMachineGunner(const LivingObject& unit) {
     return unit.GetWeaponClass() == 4 && unit.GetPosture() == kStanding;
 }
 
+// A snap shot at the best target in view, when there is any chance to hit; true when posted.
+bool SnapAtBestTarget(AI& side, LivingObject& unit) {
+    i16 targetId = -1;
+    u8 upperBodyOnly = 0;
+    const double best = side.BestTargetChance(&unit, &targetId, &upperBodyOnly);
+    if (!(best > 0)) {
+        return false;
+    }
+    side.SnapShot(LivingById(targetId), best * kSnapFactor, upperBodyOnly);
+    return true;
+}
+
 void InfantryStep(AI& side, LivingObject& unit) {
     if (unit.IsOutOfAction()) {
         Log("errorlog.txt", "Dead/Incap German got into it's AI routine somehow!");
@@ -239,11 +251,7 @@ void InfantryStep(AI& side, LivingObject& unit) {
             side.ChangePosture(kCrouching);
             return;
         }
-        i16 targetId = -1;
-        u8 upperBodyOnly = 0;
-        const double best = side.BestTargetChance(&unit, &targetId, &upperBodyOnly);
-        if (best > 0) {
-            side.SnapShot(LivingById(targetId), best * kSnapFactor, upperBodyOnly);
+        if (SnapAtBestTarget(side, unit)) {
             return;
         }
     }
@@ -354,11 +362,7 @@ void HoldStep(AI& side, LivingObject& unit) {
         }
         return;
     }
-    i16 targetId = -1;
-    u8 upperBodyOnly = 0;
-    const double best = side.BestTargetChance(&unit, &targetId, &upperBodyOnly);
-    if (best > 0) {
-        side.SnapShot(LivingById(targetId), best * kSnapFactor, upperBodyOnly);
+    if (SnapAtBestTarget(side, unit)) {
         return;
     }
     EndTurn(false);
