@@ -9,6 +9,7 @@
 class Cell;
 class LivingObject;
 class Object;
+class Vehicle;
 
 namespace CombatDetail {
 
@@ -44,6 +45,10 @@ void ScoreCasualty(const LivingObject* casualty, bool respectRevealAll);
 // Soldier::MoraleCheckOwnSide and Soldier::MoraleCheckOtherSide of any living object.
 void MoraleCheckOwnSide(LivingObject* unit, i32 mode, u8 good);
 void MoraleCheckOtherSide(LivingObject* unit, i32 mode, u8 good);
+
+// The row of a vehicle's type in the armour and gun tables: a type outside them counts as the
+// nearest one.
+i32 VehicleRow(const Vehicle* vehicle);
 
 // The direction from one object's cell to another's; 0 when either is off the map.
 u8 DirectionBetween(const Cell* from, const Cell* to);

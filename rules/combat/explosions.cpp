@@ -89,8 +89,7 @@ bool BlastDestroysVehicle(Scenario* scenario, Vehicle* vehicle, Cell* centre,
     if (!own || !scenario->tileMap) {
         return false;
     }
-    const i32 type =
-        vehicle->vehicleType < 0 ? 0 : (vehicle->vehicleType > 2 ? 2 : vehicle->vehicleType);
+    const i32 type = VehicleRow(vehicle);
     const i32 side = (16 - (vehicle->groupFacing[0] & 7)) % 8;
     const i8 armour = static_cast<i8>(VehicleArmour[type][side]);
     Cell* southEast = scenario->tileMap->FindDest(own, 3);

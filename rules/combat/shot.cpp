@@ -70,6 +70,11 @@ void LogRefused(const char* text, i32 targetId) {
 
 namespace CombatDetail {
 
+i32 VehicleRow(const Vehicle* vehicle) {
+    const i32 type = vehicle->vehicleType;
+    return type < 0 ? 0 : (type >= kVehicleTypes ? kVehicleTypes - 1 : type);
+}
+
 void SendWait(Object* target, u8 delay) {
     Command c;
     c.SetType(CommandType::Wait);
@@ -352,16 +357,13 @@ i16 ResolveAntiVehicleShot(double chance, i16 targetId, LivingObject* shooter, u
         hit = 1;
         i32 penetration = 0;
         if (shooter->IsSoldier()) {
-            Object* held = shooter->weaponInHand;
-            if (held && held->IsProjectileWeapon()) {
-                penetration = static_cast<ProjectileWeapon*>(held)->GetPenetration();
+            if (ProjectileWeapon* held = FirearmInHand(shooter)) {
+                penetration = held->GetPenetration();
             }
         } else if (shooter->IsVehicle()) {
-            const i32 type = static_cast<Vehicle*>(shooter)->vehicleType;
-            penetration = VehicleGunPenetration[type < 0 ? 0 : (type > 2 ? 2 : type)];
+            penetration = VehicleGunPenetration[VehicleRow(static_cast<Vehicle*>(shooter))];
         }
-        const i32 type =
-            vehicle->vehicleType < 0 ? 0 : (vehicle->vehicleType > 2 ? 2 : vehicle->vehicleType);
+        const i32 type = VehicleRow(vehicle);
         const i32 side = VehicleSide(attackDirection, vehicle->groupFacing[0]);
         const i8 armour = static_cast<i8>(VehicleArmour[type][side]);
         if (PenetrationTest(static_cast<i16>(penetration), armour)) {
