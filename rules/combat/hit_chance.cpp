@@ -6,6 +6,7 @@
 #include "model/objects/living_object.h"
 #include "model/scenario/scenario.h"
 #include "rules/combat/combat.h"
+#include "rules/combat/combat_internal.h"
 
 #include <cstdint>
 
@@ -55,15 +56,6 @@ i32 TargetPostureFactor(const LivingObject* target) {
     default:
         return kTargetStanding;
     }
-}
-
-// The shooter's health lost, never below 0.
-i32 HealthLost(const LivingObject* unit) {
-    if (!unit->damage) {
-        return 0;
-    }
-    const i32 lost = static_cast<i32>(unit->damage->maxHealth) - unit->damage->health;
-    return lost > 0 ? lost : 0;
 }
 
 } // namespace
@@ -134,7 +126,7 @@ double ChanceToHit(u8 aimed, i16 targetId, LivingObject* shooter, u8* coverOut) 
         ApplyFactor(c, kSnapShotFactor);
     }
     ApplyFactor(c, ShooterPostureFactor(shooter));
-    const i32 lost = HealthLost(shooter);
+    const i32 lost = CombatDetail::HealthLost(shooter);
     if (lost != 0) {
         const i32 step = lost < 110 ? lost / 11 : kWoundAccuracySteps - 1;
         ApplyFactor(c, WoundAccuracyFactors[step]);
