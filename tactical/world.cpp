@@ -17,6 +17,7 @@
 #include "model/scenario/scenario.h"
 #include "platform/dws.h"
 #include "tactical/info_bar.h"
+#include "tactical/info_bar_common.h"
 #include "tactical/mission_end.h"
 #include "tactical/net_messages.h"
 #include "tactical/turn_rules.h"
@@ -53,10 +54,6 @@ void Log(const char* text) {
     WriteLogLine("loadlog.txt", text);
 }
 
-const char* PathOf(const char* name, int kind) {
-    return gamePath ? gamePath->Get(name, kind).Text() : name;
-}
-
 // Loads entries first..first+count-1 of an open pack into the images.
 void LoadEntries(GPK& pack, Gef* images, i32 count, i32 first = 0) {
     for (i32 i = 0; i < count; ++i) {
@@ -69,7 +66,7 @@ void LoadEntries(GPK& pack, Gef* images, i32 count, i32 first = 0) {
 
 void OpenPack(GPK& pack, const char* name) {
     pack.Close();
-    if (pack.Open(PathOf(name, kPathAnim)) < 0) {
+    if (pack.Open(InfoBarPath(name, kPathAnim)) < 0) {
         char line[160];
         std::snprintf(line, sizeof(line), "  Could not open pack %s.", name);
         WriteLogLine("errorlog.txt", line);
@@ -142,7 +139,7 @@ World::World(u8 worldMode) {
         entry = saveGame ? saveGame->mapGrid.CurrentMap() : 0;
     }
     tmaps.Free();
-    tmaps.LoadOne(PathOf(name, kPathStills), entry);
+    tmaps.LoadOne(InfoBarPath(name, kPathStills), entry);
     tmaps.SetSurface(&screen8);
     if (Sprite* picture = tmaps.GetSprite(0)) {
         picture->SetX(kMiniMapX);
@@ -359,7 +356,7 @@ void World::SetupScenario() {
         std::snprintf(name, sizeof(name), "train%02d.scn", scenarioNumber);
         std::snprintf(line, sizeof(line), "Loading training scenario file %s.", name);
         Log(line);
-        scenario = new Scenario(PathOf(name, kPathScn));
+        scenario = new Scenario(InfoBarPath(name, kPathScn));
     } else if (mode == WorldMode::kTwoPlayer) {
         std::snprintf(name, sizeof(name), "netscn%02d.scn", netMapIndex);
         std::snprintf(line, sizeof(line), "Loading network scenario file %s.", name);
@@ -368,7 +365,7 @@ void World::SetupScenario() {
             saveGame->landingPending = 0;
         }
         SetNetworkMapTime(netMapIndex);
-        scenario = new Scenario(PathOf(name, kPathScn));
+        scenario = new Scenario(InfoBarPath(name, kPathScn));
         currentScenario = scenario;
         ResetRationTimes();
     } else {
@@ -377,7 +374,7 @@ void World::SetupScenario() {
             std::snprintf(name, sizeof(name), "scn%03i.scn", map);
             std::snprintf(line, sizeof(line), "Loading new scenario file %s.", name);
             Log(line);
-            scenario = new Scenario(PathOf(name, kPathScn));
+            scenario = new Scenario(InfoBarPath(name, kPathScn));
         } else {
             std::snprintf(name, sizeof(name), "transition map");
             Log("Loading game from transition map.");
@@ -506,7 +503,7 @@ void World::LoadSounds() {
     // The cows' moos come from their own pack, opened for the run like the other two.
     static GPK cowPack;
     if (!cowPack.IsOpen()) {
-        cowPack.Open(PathOf("cows.gpk", kPathSnd));
+        cowPack.Open(InfoBarPath("cows.gpk", kPathSnd));
     }
     for (i32 i = 0; i < 2; ++i) {
         cowSounds[i].LoadFromPack(cowPack, i, 0);
