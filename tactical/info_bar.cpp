@@ -699,17 +699,16 @@ bool CarrierOfMapOnTheMap() {
 }
 
 void RestoreTacticalScreen() {
-    SetDisplayMode8();
     if (world) {
-        screen8.SetPalette(world->palette);
+        world->RestoreAfterModal();
+    } else {
+        SetDisplayMode8();
+        if (mouseCursor) {
+            mouseCursor->SetShapeAndSurface(PointerShape::kDefault, &screen8);
+        }
     }
     if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(PointerShape::kDefault, &screen8);
         mouseCursor->Enable();
-    }
-    if (world) {
-        world->InstallKeyHandlers();
-        world->InstallControls();
     }
 }
 
