@@ -1,6 +1,8 @@
 #include "game/game_main.h"
 
 #include "campaign/frontend/main_menu.h"
+#include "campaign/frontend/screens.h"
+#include "campaign/saves/transition_map.h"
 #include "engine/display/gwindow.h"
 #include "engine/util/log.h"
 #include "engine/app/main_system.h"
@@ -16,6 +18,7 @@
 #include "net/network.h"
 #include "rules/orders/orders.h"
 #include "platform/backend.h"
+#include "tactical/front_end.h"
 
 #include <cstdlib>
 
@@ -85,9 +88,24 @@ void InitGame() {
     currentMission = nullptr;
     saveGame = nullptr;
     InstallOrderRules();
+    InstallFrontEnd();
     screen8.SetBrightness(gameOptions->brightnessAdjustment);
     screen8.SetContrast(gameOptions->contrastAdjustment);
     screen8.SetGamma(gameOptions->gammaAdjustment);
+}
+
+void InstallFrontEnd() {
+    frontEnd.runMainMenu = RunMainMenu;
+    frontEnd.runBase = RunBase;
+    frontEnd.runScoreScreen = RunScoreScreen;
+    frontEnd.runAwardScreen = RunAwardScreen;
+    frontEnd.runOptionsScreen = RunOptionsScreen;
+    frontEnd.runDiaryScreen = RunDiaryScreen;
+    frontEnd.saveGame = SaveGame;
+    frontEnd.loadGame = LoadGame;
+    frontEnd.transitionMapExists = TransitionMapExists;
+    frontEnd.saveTransitionMap = SaveTransitionMap;
+    frontEnd.resetMissionEvents = ResetMissionEvents;
 }
 
 void LoadGameResources() {

@@ -13,6 +13,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
 void CreateMainWindow();
 int GameMain();
 void InitGame();
+// Fills the tactical screen's front-end table with the campaign's screens and saved games
+// (InitGame does it; a test that runs the tactical screen without starting the game calls it).
+void InstallFrontEnd();
 void LoadGameResources();
 // Both run once only; a second call does nothing.
 void ShutdownSystems();

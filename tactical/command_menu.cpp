@@ -16,6 +16,8 @@
 #include "tactical/info_bar.h"
 #include "tactical/turn.h"
 #include "tactical/world.h"
+#include "tactical/front_end.h"
+#include "model/scenario/diary_page.h"
 
 #include <vector>
 
@@ -351,8 +353,8 @@ int MenuRest(Control*, u32, i32, u32) {
             world->quit = 1;
         }
         PopScreen();
-        PushScreen(RunAwardScreen);
-        PushScreen(RunScoreScreen);
+        PushScreen(frontEnd.runAwardScreen);
+        PushScreen(frontEnd.runScoreScreen);
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "engine/ui/regions.h"
 #include "engine/util/types.h"
 #include "model/objects/command.h"
-#include "tactical/turn_rules.h"
+#include "tactical/command_tables.h"
 
 class String;
 

@@ -128,7 +128,9 @@ void OpenCommandMenu(CommandMenuCallback callback) {
     }
     state.originX &= ~31;
     state.originY &= ~31;
-    UpdateCommandAvailability();
+    if (orderEntries.updateCommandAvailability) {
+        orderEntries.updateCommandAvailability();
+    }
     LoadCommandMenuImages();
     BuildCommandMenu();
     InstallCommandMenuKeys();

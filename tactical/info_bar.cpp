@@ -27,7 +27,8 @@
 #include "tactical/info_bar_common.h"
 #include "tactical/net_messages.h"
 #include "tactical/turn.h"
-#include "tactical/turn_rules.h"
+#include "rules/turn/turn_rules.h"
+#include "tactical/command_tables.h"
 #include "tactical/world.h"
 
 #include <cmath>

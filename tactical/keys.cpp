@@ -22,8 +22,10 @@
 #include "net/relay/net_message.h"
 #include "tactical/info_bar.h"
 #include "tactical/net_messages.h"
-#include "tactical/turn_rules.h"
+#include "rules/turn/turn_rules.h"
+#include "tactical/command_tables.h"
 #include "tactical/world.h"
+#include "tactical/front_end.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -206,7 +208,7 @@ int World::OnKeyUp(u32 key) {
         break;
     case VK_F1:
         PushScreen(RunTacticalMission);
-        RunModal(RunOptionsScreen);
+        RunModal(frontEnd.runOptionsScreen);
         SetDisplayMode8();
         LoadPalette();
         if (mouseCursor) {
@@ -225,7 +227,7 @@ int World::OnKeyUp(u32 key) {
             } else {
                 SetDisplayMode24();
             }
-            const i32 loaded = RunModal(key == VK_F2 ? SaveGame : LoadGame);
+            const i32 loaded = RunModal(key == VK_F2 ? frontEnd.saveGame : frontEnd.loadGame);
             if (key == VK_F3 && loaded >= 0) {
                 quit = 1;
             }
@@ -286,12 +288,12 @@ int World::OnKeyUp(u32 key) {
         } else if (!busy) {
             PopScreen();
             if (mode == WorldMode::kTraining) {
-                PushScreen(RunMainMenu);
-                PushScreen(RunBase);
+                PushScreen(frontEnd.runMainMenu);
+                PushScreen(frontEnd.runBase);
             } else {
-                PushScreen(RunAwardScreen);
+                PushScreen(frontEnd.runAwardScreen);
             }
-            PushScreen(RunScoreScreen);
+            PushScreen(frontEnd.runScoreScreen);
             quit = 1;
         }
         break;
@@ -326,9 +328,9 @@ int World::SaveAndLeave() {
     currentMission = nullptr;
     WritePrivateProfileStringA("SaveGame", "Description", "Temp save game", ".\\save\\save.ini");
     WritePrivateProfileStringA("SaveGame", "Section", "1", ".\\save\\save.ini");
-    SaveTransitionMap(true);
+    frontEnd.saveTransitionMap(true);
     PopScreen();
-    PushScreen(RunMainMenu);
+    PushScreen(frontEnd.runMainMenu);
     quit = 1;
     return 0;
 }

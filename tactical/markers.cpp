@@ -32,8 +32,10 @@
 #include "tactical/info_bar.h"
 #include "tactical/net_messages.h"
 #include "tactical/turn.h"
-#include "tactical/turn_rules.h"
+#include "rules/combat/combat.h"
 #include "tactical/world.h"
+#include "tactical/front_end.h"
+#include "model/scenario/diary_page.h"
 
 #include <cstdio>
 #include <cstring>
@@ -216,9 +218,9 @@ void ActivateMissionMarker(MissionMarker* marker) {
     if (world && world->mode == WorldMode::kTraining) {
         world->quit = 1;
         PopScreen();
-        PushScreen(RunMainMenu);
-        PushScreen(RunBase);
-        PushScreen(RunScoreScreen);
+        PushScreen(frontEnd.runMainMenu);
+        PushScreen(frontEnd.runBase);
+        PushScreen(frontEnd.runScoreScreen);
     } else if (act < kPrimaryActs) {
         RunEndPrimary();
     }

@@ -17,8 +17,11 @@
 #include "tactical/markers.h"
 #include "tactical/net_messages.h"
 #include "tactical/turn.h"
-#include "tactical/turn_rules.h"
+#include "rules/turn/turn_rules.h"
+#include "tactical/command_tables.h"
 #include "tactical/world.h"
+#include "tactical/front_end.h"
+#include "model/scenario/diary_page.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -78,10 +81,10 @@ void MoveToNeighbouringMap(Scenario* scenario, Campaign* campaign, i32 column, i
     campaign->ApplyLimboTransitionDamage();
     DisposeOfObjects();
     DiaryPage::Build(&currentDiaryPage);
-    RunDiaryScreen();
-    ResetMissionEvents(campaign);
+    frontEnd.runDiaryScreen();
+    frontEnd.resetMissionEvents(campaign);
     scenario->exitDirection = 0;
-    SaveTransitionMap(false);
+    frontEnd.saveTransitionMap(false);
     campaign->mapGrid.SetCurrent(column, row);
     campaign->savedCurrentPlayerId = -1;
     campaign->landingPending = 0;
@@ -182,11 +185,11 @@ bool CheckMissionEnd() {
             if (saveGame) {
                 saveGame->StartAct(-1);
             }
-            EndWith({RunMainMenu, RunBase, RunScoreScreen});
+            EndWith({frontEnd.runMainMenu, frontEnd.runBase, frontEnd.runScoreScreen});
             return true;
         }
         if (scenario->usObjectsList.IsEmpty()) {
-            EndWith({RunMainMenu, RunBase, RunScoreScreen});
+            EndWith({frontEnd.runMainMenu, frontEnd.runBase, frontEnd.runScoreScreen});
             return true;
         }
         return false;
@@ -206,13 +209,13 @@ bool CheckMissionEnd() {
         world->quit = 1;
         Campaign* campaign = saveGame;
         if (scenario->exitDirection == 0 || !campaign) {
-            EndWith({RunAwardScreen, RunScoreScreen});
+            EndWith({frontEnd.runAwardScreen, frontEnd.runScoreScreen});
             return true;
         }
         DDayTimeAddHours(campaign->clock, 2);
         if (HoursSinceMissionStart(campaign->clock) > 60) {
             RunEndPrimary(true);
-            EndWith({RunAwardScreen, RunScoreScreen});
+            EndWith({frontEnd.runAwardScreen, frontEnd.runScoreScreen});
             return true;
         }
         i32 column = campaign->mapGrid.MapX;
@@ -222,14 +225,14 @@ bool CheckMissionEnd() {
         if (scenario->exitDirection > 4 || column < 0 || column >= kGridColumns || row < 0 ||
             row >= kGridRows) {
             Log("errorlog.txt", "Map change to grid position (%d,%d) refused.", column, row);
-            EndWith({RunAwardScreen, RunScoreScreen});
+            EndWith({frontEnd.runAwardScreen, frontEnd.runScoreScreen});
             return true;
         }
         MoveToNeighbouringMap(scenario, campaign, column, row);
         return true;
     }
     if (EveryoneLeftPanics(scenario)) {
-        EndWith({RunAwardScreen, RunScoreScreen});
+        EndWith({frontEnd.runAwardScreen, frontEnd.runScoreScreen});
         return true;
     }
     return false;

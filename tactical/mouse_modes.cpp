@@ -9,7 +9,7 @@
 #include "model/objects/soldier.h"
 #include "model/scenario/campaign.h"
 #include "model/scenario/scenario.h"
-#include "tactical/turn_rules.h"
+#include "rules/combat/combat.h"
 #include "tactical/world.h"
 
 #include <cstdlib>

@@ -9,6 +9,7 @@
 #include "net/relay/net_link.h"
 #include "tactical/turn.h"
 #include "tactical/world.h"
+#include "tactical/front_end.h"
 
 #include <cstdio>
 #include <cstring>
@@ -48,7 +49,7 @@ void EndMission(u8 result) {
         return;
     }
     PopScreen();
-    PushScreen(RunScoreScreen);
+    PushScreen(frontEnd.runScoreScreen);
 }
 
 // spaces, then the text of at most n bytes (ending at its first NUL), into the message line.
@@ -167,5 +168,5 @@ void FinishDeferredMissionEnd() {
     }
     deferredEnd = false;
     PopScreen();
-    PushScreen(RunScoreScreen);
+    PushScreen(frontEnd.runScoreScreen);
 }

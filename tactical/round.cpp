@@ -12,7 +12,8 @@
 #include "net/relay/net_link.h"
 #include "platform/win32.h"
 #include "tactical/turn.h"
-#include "tactical/turn_rules.h"
+#include "rules/turn/turn_rules.h"
+#include "tactical/command_tables.h"
 #include "tactical/world.h"
 
 #include <cstdio>

@@ -10,6 +10,7 @@
 #include "net/relay/net_link.h"
 #include "model/objects/send_command.h"
 #include "platform/win32.h"
+#include "rules/turn/turn_rules.h"
 #include "tactical/command_menu.h"
 #include "tactical/info_bar.h"
 #include "tactical/mission_end.h"

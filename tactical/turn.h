@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/util/types.h"
-#include "tactical/turn_rules.h"
+#include "tactical/command_tables.h"
 
 #include <vector>
 

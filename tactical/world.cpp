@@ -20,8 +20,10 @@
 #include "tactical/info_bar_common.h"
 #include "tactical/mission_end.h"
 #include "tactical/net_messages.h"
-#include "tactical/turn_rules.h"
+#include "rules/turn/turn_rules.h"
+#include "tactical/command_tables.h"
 #include "tactical/visibility.h"
+#include "tactical/front_end.h"
 
 #include <cstdio>
 #include <cstring>
@@ -369,7 +371,7 @@ void World::SetupScenario() {
         currentScenario = scenario;
         ResetRationTimes();
     } else {
-        if (TransitionMapExists() == -1) {
+        if (frontEnd.transitionMapExists() == -1) {
             const u16 map = saveGame ? saveGame->mapGrid.CurrentMap() : 0;
             std::snprintf(name, sizeof(name), "scn%03i.scn", map);
             std::snprintf(line, sizeof(line), "Loading new scenario file %s.", name);
@@ -421,7 +423,7 @@ void World::SetupScenario() {
             Log("Training map: no map saved.");
         } else {
             Log("******Saving new map.********");
-            SaveTransitionMap(true);
+            frontEnd.saveTransitionMap(true);
             Log("******Done saving new map.********");
         }
         mainSystem.active = 1;
@@ -614,7 +616,9 @@ void World::RunFrame() {
         }
     }
     AdvanceTurnOnUpdate();
-    RunPendingGroupLeave();
+    if (orderEntries.runPendingGroupLeave) {
+        orderEntries.runPendingGroupLeave();
+    }
     lastFrameTime = GetTickCount();
     if (messageTimer > 0) {
         --messageTimer;

@@ -15,6 +15,7 @@
 #include "engine/display/gsi.h"
 #include "engine/display/gpk.h"
 #include "engine/display/map_view.h"
+#include "engine/display/mouse_cursor.h" // PointerShape
 #include "engine/display/sprite.h"
 #include "engine/ui/regions.h"
 #include "engine/util/containers.h"
@@ -38,25 +39,6 @@ constexpr u8 kCampaign = 1;
 constexpr u8 kTraining = 2;
 constexpr u8 kTwoPlayer = 3;
 } // namespace WorldMode
-
-// Pointer shapes of the tactical screen ("cursors.gpk").
-namespace PointerShape {
-constexpr i32 kTarget = 0;
-constexpr i32 kShootCell = 1;
-constexpr i32 kNotPossible = 2;
-constexpr i32 kExchange = 3;
-constexpr i32 kFirstAid = 4;
-constexpr i32 kMove = 5;
-constexpr i32 kDefault = 6;
-constexpr i32 kBusy = 7;
-constexpr i32 kReadOrders = 8;
-constexpr i32 kRallyUs = 9;
-constexpr i32 kRallyOther = 10;
-constexpr i32 kLeaveNorth = 11;
-constexpr i32 kLeaveEast = 12;
-constexpr i32 kLeaveSouth = 13;
-constexpr i32 kLeaveWest = 14;
-} // namespace PointerShape
 
 // Screen geometry of the tactical screen.
 constexpr RECT kMapPanelWithBar = {0, 0, 639, 351};
@@ -172,8 +154,8 @@ public:
     static int OnMouseMoveThunk(u32 wParam, i32 lParam);
     static int EndMiniMapDragThunk(u32 wParam, i32 lParam);
     void SetActionIcon(i32 frame);
-    void SetWeaponStatusIcon(i32 frame);
-    void SetMoraleIcon(i32 frame);
+    void SetWeaponStatusIcon(i32 frame) override;
+    void SetMoraleIcon(i32 frame) override;
     void UpdateNightIcon();
     void SetNightIcon(bool on);
     void DrawStatusIcons();
@@ -214,6 +196,10 @@ public:
     void ShowEventStill(Object* marker, i32 textEntry) override;
     void ActivateMarker(Object* marker) override;
     i32 MarkerPointValue(Object* marker) override;
+    void ShakeAfterVehicleHit(i32 frames) override;
+    bool TurnEnded() const override;
+    bool HasContinueHandler(i32 type) const override;
+    void RunContinueHandler(i32 type) override;
 
     // ---- fields, in the order of the screen's record
     Panel mapPanel;
@@ -356,45 +342,3 @@ struct NetMessage;
 void InstallNetMessageHandlers();
 void RemoveNetMessageHandlers();
 void TransmitNetMessage(NetMessage* message);
-
-// ---- what the tactical screen and the turn flow call of the front end and the saved games;
-// the campaign screens above define them.
-class Campaign;
-void RunMainMenu();
-void RunBase();
-// Shows the mission's result and removes itself from the stack.
-void RunScoreScreen();
-// Removes itself from the stack, pushes the main menu in single play, and deletes the
-// Campaign and the Mission.
-void RunAwardScreen();
-// Modal, in the true-colour mode; pops the top runner of the stack when it closes and writes
-// "game.ini".
-void RunOptionsScreen();
-// The diary between two maps; returns when the player closes it.
-void RunDiaryScreen();
-// The load/save screen: -1 when cancelled or failed; LoadGame answers 0 for a game saved at the
-// base and 1 for one saved during a mission.
-i32 SaveGame();
-i32 LoadGame();
-// 0 when "save\m%02d.tsm" of the campaign's current map position exists, else -1.
-i32 TransitionMapExists();
-// Writes the saved map of the campaign's current map position; 0, or -1 when it cannot be
-// written.
-i32 SaveTransitionMap(bool includeLimbo);
-// The Campaign's record of what happened on the current map := FF FF 00 00 00 00.
-void ResetMissionEvents(Campaign* campaign);
-
-// The diary page of the map in progress: text 0 lists the soldiers who left the map or were
-// killed on landing, text 2 the neutral soldiers who joined the player (a tab, the full name
-// and a line break each).
-class DiaryPage {
-public:
-    static constexpr i32 kTexts = 3;
-    // Appends a tab, the text and a line break to text i (0..2).
-    void AppendLine(i32 i, const char* line);
-    // Fills the page of the map being left from the Campaign and appends it to the diary.
-    static void Build(DiaryPage* page);
-
-    String texts[kTexts];
-};
-extern DiaryPage currentDiaryPage;

@@ -6,9 +6,11 @@
 #include "model/objects/living_object.h"
 #include "net/relay/net_link.h"
 #include "platform/dws.h"
+#include "tactical/command_tables.h"
 #include "tactical/info_bar.h"
 #include "tactical/visibility.h"
 #include "tactical/world.h"
+#include "model/scenario/diary_page.h"
 
 #include <cstdio>
 
@@ -142,4 +144,23 @@ void World::SetVisibility() {
 
 void World::SetDeparturePending() {
     departurePending = 1;
+}
+
+void World::ShakeAfterVehicleHit(i32 frames) {
+    shakeTimer = frames;
+    messageTimer = frames;
+}
+
+bool World::TurnEnded() const {
+    return turnEnded != 0;
+}
+
+bool World::HasContinueHandler(i32 type) const {
+    return type >= 0 && type < kMenuCommandCount && CommandContinueTable[type];
+}
+
+void World::RunContinueHandler(i32 type) {
+    if (HasContinueHandler(type)) {
+        CommandContinueTable[type]();
+    }
 }

@@ -1,17 +1,15 @@
 // Stand-ins for the front-end screens the tactical screen hands over to, until they are built:
 // the score, base and award screens leave the stack as the real ones do, the options screen
-// pops the runner pushed for it, the load/save screen cancels, and the diary keeps its texts
-// without a screen.
+// pops the runner pushed for it, the load/save screen cancels, and the diary shows nothing.
+#include "campaign/frontend/screens.h"
+
 #include "engine/app/screen_stack.h"
 #include "engine/util/log.h"
 #include "model/scenario/campaign.h"
 #include "model/scenario/mission.h"
 #include "net/relay/net_link.h"
-#include "tactical/world.h"
 
 #include "campaign/frontend/main_menu.h"
-
-DiaryPage currentDiaryPage;
 
 // Stand-in: the result is not shown yet.
 void RunScoreScreen() {
@@ -68,15 +66,3 @@ void ResetMissionEvents(Campaign* campaign) {
     campaign->events.germanCasualties = 0;
     campaign->events.eventFlags = 0;
 }
-
-void DiaryPage::AppendLine(i32 i, const char* line) {
-    if (i < 0 || i >= kTexts || !line) {
-        return;
-    }
-    texts[i] += "\t";
-    texts[i] += line;
-    texts[i] += "\r\n";
-}
-
-// Stand-in: the pages are not written yet; the page of the map keeps its texts.
-void DiaryPage::Build(DiaryPage*) {}

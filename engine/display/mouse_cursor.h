@@ -11,6 +11,25 @@
 class GGraphPrimitive;
 class GSpriteComponents;
 
+// The shapes of the tactical screen's pointer pack ("cursors.gpk").
+namespace PointerShape {
+constexpr i32 kTarget = 0;
+constexpr i32 kShootCell = 1;
+constexpr i32 kNotPossible = 2;
+constexpr i32 kExchange = 3;
+constexpr i32 kFirstAid = 4;
+constexpr i32 kMove = 5;
+constexpr i32 kDefault = 6;
+constexpr i32 kBusy = 7;
+constexpr i32 kReadOrders = 8;
+constexpr i32 kRallyUs = 9;
+constexpr i32 kRallyOther = 10;
+constexpr i32 kLeaveNorth = 11;
+constexpr i32 kLeaveEast = 12;
+constexpr i32 kLeaveSouth = 13;
+constexpr i32 kLeaveWest = 14;
+} // namespace PointerShape
+
 class MouseCursor {
 public:
     static constexpr i32 kHotSpot = 16;

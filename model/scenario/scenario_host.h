@@ -86,6 +86,52 @@ public:
     // Completes a mission marker's act (movie, points, area effect) and answers its points.
     virtual void ActivateMarker(Object*) {}
     virtual i32 MarkerPointValue(Object*) { return 0; }
+
+    // The info bar's weapon-status and morale icons of the unit whose turn it is (frames of the
+    // action icons; -1 none).
+    virtual void SetWeaponStatusIcon(i32) {}
+    virtual void SetMoraleIcon(i32) {}
+    // A hit on a vehicle shakes the view and holds the message line for that many frames.
+    virtual void ShakeAfterVehicleHit(i32) {}
+    // True once the current unit's turn is over and the next frame changes the turn.
+    virtual bool TurnEnded() const { return false; }
+    // The continuation of a carried-over order of a command type: whether the orders have one,
+    // and its run for currentPlayer.
+    virtual bool HasContinueHandler(i32) const { return false; }
+    virtual void RunContinueHandler(i32) {}
+};
+
+// The host that answers "not the local turn", does nothing and hands out no pictures: what the
+// model runs with when no screen is installed. A test's host derives from it and overrides what
+// it watches.
+class QuietHost : public ScenarioHost {
+public:
+    bool IsLocalPlayersTurn() const override { return false; }
+    bool IsTwoPlayerGame() const override { return false; }
+    void SetMouseModeBusy() override {}
+    void SetMouseModeDefault() override {}
+    void SetRightButtonHandler(bool) override {}
+    void SetEndTurnOffered(bool) override {}
+    void SetContinueMoveOffered(bool) override {}
+    void ShowUnitInMainView(LivingObject*) override {}
+    void RefreshInfoBar() override {}
+    void EndCurrentTurn() override {}
+    Gef* GetTrapFrames() override { return nullptr; }
+    void AddDiaryCasualty(const char*) override {}
+    GGraphPrimitive* GetMapSurface() override;
+    const RECT* GetMapClip() override { return &clip; }
+    MapView* GetMapView() override { return nullptr; }
+    void ScrollTo(i32, i32) override {}
+    Gef* GetEffectFrames(i32) override { return nullptr; }
+    void AddEffect(FixedAnimation*) override {}
+    void CreateShotEffect(i32, i32, i32) override {}
+    void StartShotEffect() override {}
+    void PlaySound(HostSound, i32) override {}
+    void SetVisibility() override {}
+    void SetDeparturePending() override {}
+
+private:
+    RECT clip{0, 0, 639, 351};
 };
 
 // The installed host (null: none).

@@ -14,8 +14,6 @@
 #include "net/relay/net_link.h"
 #include "rules/ai/ai_internal.h"
 #include "rules/combat/combat.h"
-#include "tactical/turn.h"
-#include "tactical/turn_rules.h"
 
 using namespace ai;
 
@@ -47,7 +45,7 @@ struct Progress {
     Command* carried;
     ThinkRoutine routine;
     u32 ends;
-    u8 ended;
+    bool ended;
 
     static Progress Of(const LivingObject* unit) {
         return {PostCount(),
@@ -56,7 +54,7 @@ struct Progress {
                 unit->GetCarryOverCommand(),
                 unit->thinkRoutine,
                 EndTurnCount(),
-                turnEnded};
+                Host().TurnEnded()};
     }
     bool SameAs(const Progress& o) const {
         return posts == o.posts && points == o.points && queued == o.queued &&
@@ -101,14 +99,14 @@ bool ContinueCarriedOver(LivingObject& unit) {
         return false;
     }
     const i32 type = carried->type;
-    if (type < 0 || type >= kMenuCommandCount || !CommandContinueTable[type]) {
+    if (!Host().HasContinueHandler(type)) {
         Log("errorlog.txt", "AI: dropped a carried-over command of type %d without a continuation",
             type);
         unit.SetCarryOverCommand(nullptr);
         return false;
     }
     Log("eventlog.txt", "AI: Performing carryover command");
-    CommandContinueTable[type]();
+    Host().RunContinueHandler(type);
     return true;
 }
 

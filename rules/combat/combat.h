@@ -2,14 +2,13 @@
 // burst or an anti-tank round plays out, armour and penetration, grenades and other explosions,
 // and the blows of hand-to-hand fighting. Free functions without state; every effect reaches its
 // object as a Command through the order relay, and every draw goes through MainSystem::Random.
-// The entries the map model and the tactical screen call are declared where they call them;
+// The entries the map model calls are declared in its rules table (model/objects/living_rules.h);
 // this header gathers them with the rest.
 #pragma once
 
 #include "engine/util/types.h"
 #include "model/objects/living_rules.h"   // ChanceToHit, ResolveSmallArmsShot, ExplodeWeaponType
 #include "model/scenario/combat_tables.h" // DrawHitLocation and the wound tables
-#include "tactical/turn_rules.h"          // GrenadeRange, PenetrationTest
 
 class Cell;
 class ExplosiveWeapon;
@@ -50,6 +49,11 @@ constexpr i32 kBlastKilled = 39;
 } // namespace CasualtyLevel
 
 namespace Combat {
+
+// The throwing distance in cells to the target, 0 when the thrower cannot reach it.
+i16 GrenadeRange(Cell* target, LivingObject* thrower);
+// Whether a penetration gets through an armour value (false when either is 0 or less).
+bool PenetrationTest(i16 penetration, i8 armour);
 
 // The firearm in the unit's hand; null without a unit, with an empty hand or anything else in it.
 ProjectileWeapon* FirearmInHand(const LivingObject* unit);

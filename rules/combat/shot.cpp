@@ -15,7 +15,6 @@
 #include "model/scenario/scenario_host.h"
 #include "rules/combat/combat.h"
 #include "rules/combat/combat_internal.h"
-#include "tactical/world.h"
 
 #include <cstdio>
 #include <vector>
@@ -392,10 +391,7 @@ i16 ResolveAntiVehicleShot(double chance, i16 targetId, LivingObject* shooter, u
             }
             SendLevel(vehicle, static_cast<i32>(CommandType::VehicleDestroyed), attackDirection);
         }
-        if (world) {
-            world->shakeTimer = kVehicleHitTimer;
-            world->messageTimer = kVehicleHitTimer;
-        }
+        Host().ShakeAfterVehicleHit(kVehicleHitTimer);
     }
     LogShot("Anti-vehicle shot", shooter, targetId, 1, hit, penetrated ? 1 : 0);
     return 1;

@@ -14,6 +14,7 @@
 #include "tactical/command_menu.h"
 #include "tactical/turn.h"
 #include "tactical/world.h"
+#include "model/scenario/diary_page.h"
 
 #include <algorithm>
 #include <cstdio>

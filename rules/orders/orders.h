@@ -1,20 +1,17 @@
 // The orders of the command menu once their target cell is clicked, the continuation of an order
-// that one turn's points could not pay for, which commands a unit may give, bleeding and the
-// carried load at the start of a turn, the company's group moves and the random shelling.
+// that one turn's points could not pay for, which commands a unit may give and the company's
+// group moves: the layer that turns the tactical screen's input into orders.
 //
 // A start handler plans the whole order at once for currentPlayer on the World's hovered cell,
 // decides shots, throws and fights there and then, and posts the resulting Commands through the
-// order relay. The tables the tactical screen calls them through (CommandStartTable,
-// CommandContinueTable) and the entries the lower layers call (UpdateCommandAvailability,
-// ApplyBleeding, ApplyLoadPenalty, BombardOnce, ApplyTransitionBleeding, SetBombardment,
-// GroupLeave) are declared where they are called and defined here.
+// order relay. The tactical screen calls them through its tables (CommandStartTable,
+// CommandContinueTable) and its order entries, which InstallOrderRules fills.
 #pragma once
 
 #include "engine/util/types.h"
-#include "model/objects/living_rules.h"   // SetBombardment, GroupLeave
-#include "model/objects/weapon_failure.h" // TestWeaponFailure
-#include "model/scenario/campaign.h"      // ApplyTransitionBleeding
-#include "tactical/turn_rules.h" // the tables, UpdateCommandAvailability, bleeding, load, shelling
+#include "model/scenario/campaign.h" // ApplyTransitionBleeding
+#include "rules/turn/turn_rules.h"   // bleeding, load, shelling, weapon failure, group leave
+#include "tactical/command_tables.h" // the tables
 
 class Cell;
 class LivingObject;
@@ -50,26 +47,13 @@ void ChargeTurnsToClock(i32 turns);
 extern void (*runExchangeScreen)(LivingObject* unit, LivingObject* partner, Cell* ground);
 extern void (*runLetterScreen)(Object* letter);
 
-// ---- bleeding between maps: the rule ApplyTransitionBleeding runs once installed
-void BleedBetweenMaps(LivingObject* unit);
+// Rewrites the enabled words of CommandMenuTable for currentPlayer.
+void UpdateCommandAvailability();
+// The company's leave that a cell event asked for during the frame's update pass; the World's
+// loop runs it once the pass is over.
+void RunPendingGroupLeave();
 
-// ---- random shelling
-// The shells' explosive type and the impacts still to fall.
-i32 BombardmentType();
-i32 BombardmentImpactsLeft();
-Cell* RandomBombardCell();
-// Ground class 0..3 of a cell's tile type, -1 none.
-i32 ClassifyTile(Cell* cell);
-// Crater variant 0, 1, 2, 4 or 5; -1 no crater.
-i32 ChooseCraterVariant(Cell* cell, i32 groundClass);
-void SpawnExplosion(Cell* cell, i32 variant);
-// The tile types of the ground classes and the crater sets (variants 0, 1, 2, 4, 5 in order).
-constexpr i32 kGroundClassSizes[4] = {16, 5, 7, 26};
-const u16* GroundClassTiles(i32 groundClass);
-constexpr i32 kCraterSetSize = 18;
-// The crater set of a variant; null for a variant without one.
-const u16* CraterSet(i32 variant);
-
-// Installs the bleeding between maps as the campaign's transition rule. Called once at start-up
-// (and by tests).
+// Fills the tactical screen's command tables and order entries with the orders and installs the
+// bleeding between maps as the campaign's transition rule. Called once at start-up (and by
+// tests).
 void InstallOrderRules();

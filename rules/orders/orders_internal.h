@@ -35,7 +35,4 @@ Soldier* CurrentSoldier();
 // The first object of the cell that is a soldier (other than skip), with an extra test.
 Soldier* FirstSoldierIn(Cell* cell, const LivingObject* skip, bool (*accept)(Soldier*));
 
-// The direction of the leave GroupLeave asked for (0 none); the request is cleared.
-i32 TakePendingGroupLeave();
-
 } // namespace orders

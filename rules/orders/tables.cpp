@@ -1,7 +1,9 @@
 #include "rules/orders/orders.h"
 
+namespace {
+
 // By command type 0..23; null where the command menu acts itself.
-CommandHandler CommandStartTable[kMenuCommandCount] = {
+const CommandHandler kStartHandlers[kMenuCommandCount] = {
     ExecuteWalk,       // 0 Walk
     ExecuteRun,        // 1 Run
     ExecuteCrawl,      // 2 Crawl
@@ -29,7 +31,7 @@ CommandHandler CommandStartTable[kMenuCommandCount] = {
 };
 
 // By the type of a carried-over Command; only these types are ever carried over.
-CommandHandler CommandContinueTable[kMenuCommandCount] = {
+const CommandHandler kContinueHandlers[kMenuCommandCount] = {
     WalkMore,  // 0 Walk
     RunMore,   // 1 Run
     CrawlMore, // 2 Crawl
@@ -56,6 +58,14 @@ CommandHandler CommandContinueTable[kMenuCommandCount] = {
     nullptr,
 };
 
+} // namespace
+
 void InstallOrderRules() {
+    for (i32 i = 0; i < kMenuCommandCount; ++i) {
+        CommandStartTable[i] = kStartHandlers[i];
+        CommandContinueTable[i] = kContinueHandlers[i];
+    }
+    orderEntries.updateCommandAvailability = UpdateCommandAvailability;
+    orderEntries.runPendingGroupLeave = RunPendingGroupLeave;
     transitionBleedingRule = BleedBetweenMaps;
 }

@@ -6,7 +6,6 @@
 #include "model/scenario/scenario.h"
 #include "model/scenario/scenario_host.h"
 #include "rules/soldier/soldier_actions.h"
-#include "tactical/world.h"
 
 // clang-format off
 const SoldierHandler SoldierCommandTable[kCommandTypeCount] = {
@@ -124,15 +123,11 @@ bool Soldier::HasKnife() const {
 namespace soldieractions {
 
 void SetWeaponStatusIcon(i32 icon) {
-    if (world) {
-        world->SetWeaponStatusIcon(icon);
-    }
+    Host().SetWeaponStatusIcon(icon);
 }
 
 void SetMoraleIcon(i32 icon) {
-    if (world) {
-        world->SetMoraleIcon(icon);
-    }
+    Host().SetMoraleIcon(icon);
 }
 
 bool ShowsOwnWeaponIcon(const Soldier* soldier) {

@@ -3,6 +3,8 @@
 // the tests read, a campaign record, and the relay recording every order before applying it.
 #pragma once
 
+#include "campaign/frontend/main_menu.h"
+#include "campaign/frontend/screens.h"
 #include "engine/app/main_system.h"
 #include "engine/app/screen_stack.h"
 #include "engine/display/mouse_cursor.h"
@@ -20,8 +22,10 @@
 #include "tactical/info_bar.h"
 #include "tactical/net_messages.h"
 #include "tactical/turn.h"
-#include "tactical/turn_rules.h"
+#include "rules/turn/turn_rules.h"
+#include "tactical/command_tables.h"
 #include "tactical/world.h"
+#include "game/game_main.h"
 #include "tactical_map_fixture.h"
 #include "test_helpers.h"
 
@@ -70,6 +74,7 @@ protected:
         InstallNetMessageHandlers();
         gameEvents.SetSendCallback(nullptr);
         gameEvents.SetApplyCallback(&RecordAndApply);
+        InstallFrontEnd();
         ClearScreenStack();
         PushScreen(RunTacticalMission);
         ResetHoverMemory();

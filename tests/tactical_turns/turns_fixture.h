@@ -3,6 +3,8 @@
 // a campaign record, and the relay recording every order before applying it.
 #pragma once
 
+#include "campaign/frontend/main_menu.h"
+#include "campaign/frontend/screens.h"
 #include "engine/app/main_system.h"
 #include "engine/app/screen_stack.h"
 #include "engine/util/log.h"
@@ -25,6 +27,7 @@
 #include "tactical/net_messages.h"
 #include "tactical/turn.h"
 #include "tactical/world.h"
+#include "game/game_main.h"
 #include "tactical_map_fixture.h"
 #include "test_helpers.h"
 
@@ -68,6 +71,7 @@ protected:
         InstallNetMessageHandlers();
         gameEvents.SetSendCallback(nullptr);
         gameEvents.SetApplyCallback(&RecordAndApply);
+        InstallFrontEnd();
         ClearScreenStack();
         PushScreen(RunTacticalMission);
         for (CommandHandler& h : CommandContinueTable) {

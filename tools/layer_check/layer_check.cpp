@@ -14,10 +14,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // Lowest first. A file belongs to the layer with the longest matching folder.
+// model/ and rules/ (but rules/orders/) build one library, the simulation; within it the map
+// model stays below the rules that run on it.
 const std::vector<std::string> kLayers = {
-    "base/",       "platform/",  "engine/util/", "engine/display/", "engine/ui/",
-    "engine/app/", "net/relay/", "model/",       "tactical/",       "rules/",
-    "campaign/",   "net/",       "game/",
+    "base/",         "platform/",  "engine/util/", "engine/display/", "engine/ui/",
+    "engine/app/",   "net/relay/", "model/",       "rules/",          "tactical/",
+    "rules/orders/", "campaign/",  "net/",         "game/",
 };
 
 // Folders outside the rule of direction; only the .cpp rule applies to them.

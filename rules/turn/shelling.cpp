@@ -10,7 +10,7 @@
 #include "model/objects/living_rules.h"
 #include "model/scenario/scenario.h"
 #include "model/scenario/scenario_host.h"
-#include "rules/orders/orders.h"
+#include "rules/turn/turn_rules.h"
 
 #include <algorithm>
 #include <array>

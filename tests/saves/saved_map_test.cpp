@@ -4,7 +4,7 @@
 #include "model/objects/scenery.h"
 #include "model/objects/smoke.h"
 #include "model/objects/traps.h"
-#include "scenario_fixture.h"
+#include "model_scenario/scenario_fixture.h"
 
 #include <gtest/gtest.h>
 

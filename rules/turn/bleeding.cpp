@@ -5,9 +5,9 @@
 #include "model/objects/living_object.h"
 #include "model/objects/send_command.h"
 #include "model/scenario/campaign.h"
+#include "model/scenario/scenario_host.h"
 #include "net/relay/net_link.h"
-#include "rules/orders/orders.h"
-#include "tactical/world.h"
+#include "rules/turn/turn_rules.h"
 
 #include <cstdio>
 
@@ -64,7 +64,7 @@ void ApplyBleeding(LivingObject* unit) {
         return;
     }
     // The unit's own machine rolls and posts; the peer runs what it posts.
-    if (IsTwoPlayerGame() && !(world && world->IsLocalPlayersTurn())) {
+    if (IsTwoPlayerGame() && !Host().IsLocalPlayersTurn()) {
         return;
     }
     const i32 roll = static_cast<i32>(mainSystem.Random(200));
