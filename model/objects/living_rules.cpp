@@ -2,13 +2,13 @@
 
 namespace {
 
-const LivingRules kStandIns = {Combat::ChanceToHit, Combat::ResolveSmallArmsShot,
-                               Combat::ExplodeWeaponType, SetBombardment, GroupLeave};
+const LivingRules kRules = {Combat::ChanceToHit, Combat::ResolveSmallArmsShot,
+                            Combat::ExplodeWeaponType, SetBombardment, GroupLeave};
 
 } // namespace
 
-LivingRules livingRules = kStandIns;
+LivingRules livingRules = kRules;
 
 void ResetLivingRules() {
-    livingRules = kStandIns;
+    livingRules = kRules;
 }

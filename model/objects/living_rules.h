@@ -1,8 +1,6 @@
-// What the living objects call of the combat rules, the shelling and the group moves.
-// Those rules sit above the map model, so they reach it through this table, which they fill at
-// start-up; until they do, every entry is a stand-in that changes nothing and fires no shot.
-// The combat entries are the combat rules themselves (declared below, defined with the rules);
-// a test may put its own in their place.
+// What the living objects call of the combat rules, the shelling and the group leave. Every
+// entry starts as the rule itself (declared below, defined with the rules of the simulation); a
+// test may put its own in an entry's place and ResetLivingRules puts the rules back.
 #pragma once
 
 #include "engine/util/types.h"
@@ -27,9 +25,9 @@ struct LivingRules {
     void (*groupLeave)(i32 direction);
 };
 
-// The installed entries; the stand-ins until the rules fill them.
+// The installed entries.
 extern LivingRules livingRules;
-// Puts every entry back to its stand-in.
+// Puts every entry back to its rule.
 void ResetLivingRules();
 
 // The combat rules' entries the living objects call (through the table above).

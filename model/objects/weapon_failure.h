@@ -1,5 +1,5 @@
 // The weapon failure of a shot, the one test every shooter makes before he fires: the player's
-// snap and aimed shots and the reaction fire of the map's soldiers. Defined with the orders.
+// snap and aimed shots and the reaction fire of the map's soldiers. Defined with the turn rules.
 #pragma once
 
 #include "engine/util/types.h"
