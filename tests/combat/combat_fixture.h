@@ -111,31 +111,13 @@ inline void RecordPost(NetMessage* message) {
     }
 }
 
-class QuietHost final : public ScenarioHost {
+class CombatHost final : public QuietHost {
 public:
     bool IsLocalPlayersTurn() const override { return localTurn; }
     bool IsTwoPlayerGame() const override { return twoPlayer; }
-    void SetMouseModeBusy() override {}
-    void SetMouseModeDefault() override {}
-    void SetRightButtonHandler(bool) override {}
-    void SetEndTurnOffered(bool) override {}
-    void SetContinueMoveOffered(bool) override {}
-    void ShowUnitInMainView(LivingObject*) override {}
-    void RefreshInfoBar() override {}
-    void EndCurrentTurn() override {}
-    Gef* GetTrapFrames() override { return nullptr; }
-    void AddDiaryCasualty(const char*) override {}
     GGraphPrimitive* GetMapSurface() override { return nullptr; }
     const RECT* GetMapClip() override { return &clip; }
-    MapView* GetMapView() override { return nullptr; }
     void ScrollTo(i32 x, i32 y) override { scrolls.push_back({x, y}); }
-    Gef* GetEffectFrames(i32) override { return nullptr; }
-    void AddEffect(FixedAnimation*) override {}
-    void CreateShotEffect(i32, i32, i32) override {}
-    void StartShotEffect() override {}
-    void PlaySound(HostSound, i32) override {}
-    void SetVisibility() override {}
-    void SetDeparturePending() override {}
 
     bool localTurn = true;
     bool twoPlayer = false;
@@ -313,7 +295,7 @@ protected:
     }
 
     TempDir dir;
-    QuietHost host;
+    CombatHost host;
     std::unique_ptr<Scenario> scenario;
 };
 

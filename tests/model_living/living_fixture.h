@@ -90,7 +90,7 @@ public:
     u32 state;
 };
 
-class RecordingHost final : public ScenarioHost {
+class RecordingHost final : public QuietHost {
 public:
     ~RecordingHost() override {
         for (FixedAnimation* e : effects) {
@@ -100,24 +100,14 @@ public:
     bool IsLocalPlayersTurn() const override { return localTurn; }
     bool IsTwoPlayerGame() const override { return twoPlayer; }
     void SetMouseModeBusy() override { ++busy; }
-    void SetMouseModeDefault() override {}
-    void SetRightButtonHandler(bool) override {}
-    void SetEndTurnOffered(bool) override {}
-    void SetContinueMoveOffered(bool) override {}
-    void ShowUnitInMainView(LivingObject*) override {}
-    void RefreshInfoBar() override {}
     void EndCurrentTurn() override { ++turnsEnded; }
-    Gef* GetTrapFrames() override { return nullptr; }
-    void AddDiaryCasualty(const char*) override {}
     GGraphPrimitive* GetMapSurface() override { return nullptr; }
     const RECT* GetMapClip() override { return &clip; }
-    MapView* GetMapView() override { return nullptr; }
     void ScrollTo(i32 x, i32 y) override { scrolls.push_back({x, y}); }
     Gef* GetEffectFrames(i32 index) override {
         return effectFrames ? &effectFrames[index] : nullptr;
     }
     void AddEffect(FixedAnimation* effect) override { effects.push_back(effect); }
-    void CreateShotEffect(i32, i32, i32) override {}
     void StartShotEffect() override { ++shotEffects; }
     void PlaySound(HostSound slot, i32 index) override {
         sounds.push_back({static_cast<i32>(slot), index});

@@ -65,32 +65,13 @@ public:
     bool IsCow() const override { return cow; }
 };
 
-class TwoPlayerHost final : public ScenarioHost {
+class TwoPlayerHost final : public QuietHost {
 public:
     bool twoPlayer = false;
     bool IsLocalPlayersTurn() const override { return true; }
     bool IsTwoPlayerGame() const override { return twoPlayer; }
-    void SetMouseModeBusy() override {}
-    void SetMouseModeDefault() override {}
-    void SetRightButtonHandler(bool) override {}
-    void SetEndTurnOffered(bool) override {}
-    void SetContinueMoveOffered(bool) override {}
-    void ShowUnitInMainView(LivingObject*) override {}
-    void RefreshInfoBar() override {}
-    void EndCurrentTurn() override {}
-    Gef* GetTrapFrames() override { return nullptr; }
-    void AddDiaryCasualty(const char*) override {}
     GGraphPrimitive* GetMapSurface() override { return nullptr; }
     const RECT* GetMapClip() override { return &clip; }
-    MapView* GetMapView() override { return nullptr; }
-    void ScrollTo(i32, i32) override {}
-    Gef* GetEffectFrames(i32) override { return nullptr; }
-    void AddEffect(FixedAnimation*) override {}
-    void CreateShotEffect(i32, i32, i32) override {}
-    void StartShotEffect() override {}
-    void PlaySound(HostSound, i32) override {}
-    void SetVisibility() override {}
-    void SetDeparturePending() override {}
     RECT clip{0, 0, 639, 351};
 };
 

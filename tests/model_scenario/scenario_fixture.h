@@ -30,7 +30,7 @@
 namespace scenariotest {
 
 // What the Scenario asked of the tactical screen, in order.
-class RecordingHost : public ScenarioHost {
+class RecordingHost : public QuietHost {
 public:
     bool IsLocalPlayersTurn() const override { return localTurn; }
     bool IsTwoPlayerGame() const override { return twoPlayer; }
@@ -46,21 +46,10 @@ public:
         calls.push_back(offered ? "continue on" : "continue off");
     }
     void ShowUnitInMainView(LivingObject*) override { calls.push_back("show"); }
-    void RefreshInfoBar() override {}
     void EndCurrentTurn() override { calls.push_back("end turn"); }
-    Gef* GetTrapFrames() override { return nullptr; }
     void AddDiaryCasualty(const char* fullName) override { casualties.push_back(fullName); }
     GGraphPrimitive* GetMapSurface() override { return nullptr; }
     const RECT* GetMapClip() override { return &clip; }
-    MapView* GetMapView() override { return nullptr; }
-    void ScrollTo(i32, i32) override {}
-    Gef* GetEffectFrames(i32) override { return nullptr; }
-    void AddEffect(FixedAnimation*) override {}
-    void CreateShotEffect(i32, i32, i32) override {}
-    void StartShotEffect() override {}
-    void PlaySound(HostSound, i32) override {}
-    void SetVisibility() override {}
-    void SetDeparturePending() override {}
 
     bool Called(const std::string& what) const {
         for (const std::string& c : calls) {
