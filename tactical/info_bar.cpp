@@ -400,6 +400,31 @@ void InfoBarListSelectNone(GClipBoard*, i32) {}
 
 // ---- the portrait
 
+namespace {
+
+// The caption of a soldier file: the name of its rank, entry rank + first of "ranks.trc", then
+// the last name. A rank the pack does not name is logged and leaves the last name alone.
+std::string RankAndName(const SoldierRecord& record, u32 first) {
+    std::string rank;
+    if (textFile.Open("text\\ranks.trc") > 0) {
+        const u32 rankNumber = record.Rank();
+        if (rankNumber < 0x10000 && rankNumber + first < textFile.GetCount()) {
+            String entry;
+            entry.LoadResource(textFile, static_cast<int>(rankNumber + first));
+            rank = entry.Text();
+        } else {
+            char line[80];
+            std::snprintf(line, sizeof(line), "  Infobar LoadPortrait: rank %u out of range.",
+                          rankNumber);
+            WriteLogLine("errorlog.txt", line);
+        }
+    }
+    textFile.Close();
+    return rank.empty() ? record.LastName() : rank + " " + record.LastName();
+}
+
+} // namespace
+
 void CombatInfoBar::LoadPortrait(i32 c, i32 x, i32 y) {
     if (!shown) {
         return;
@@ -425,12 +450,7 @@ void CombatInfoBar::LoadPortrait(i32 c, i32 x, i32 y) {
             portraitCaption = "";
             return;
         }
-        String rank =
-            LoadTextEntry("text\\ranks.trc", static_cast<i32>(portraitRecord.Rank()) + 28);
-        std::string text = rank.Text();
-        text += " ";
-        text += portraitRecord.LastName();
-        portraitCaption = text.c_str();
+        portraitCaption = RankAndName(portraitRecord, 28).c_str();
         return;
     }
     if (c < 0 || c > 47) {
@@ -446,9 +466,6 @@ void CombatInfoBar::LoadPortrait(i32 c, i32 x, i32 y) {
         portraitCaption = "";
         return;
     }
-    const i32 offset = c < 24 ? 28 : 42;
-    std::string text =
-        LoadTextEntry("text\\ranks.trc", static_cast<i32>(portraitRecord.Rank()) + offset).Text();
     if (!IsLocalUnit(shown)) {
         portraitCaption = infoBarLabels[51];
         if (symbol >= 0 && symbol <= 6) {
@@ -456,9 +473,7 @@ void CombatInfoBar::LoadPortrait(i32 c, i32 x, i32 y) {
         }
         return;
     }
-    text += " ";
-    text += portraitRecord.LastName();
-    portraitCaption = text.c_str();
+    portraitCaption = RankAndName(portraitRecord, c < 24 ? 28 : 42).c_str();
     DrawPackEntry(barSurface, "netportr.gpk", 3 * c + 1, x, y);
 }
 

@@ -166,14 +166,15 @@ World::~World() {
     eventHandlers.Clear();
     controlList.Clear();
     tmaps.Free();
+    // A started shot effect belongs to the running effects; it is the shot's own only until then.
+    if (pendingShotEffect && !effects.Contains(pendingShotEffect)) {
+        delete pendingShotEffect;
+    }
+    pendingShotEffect = nullptr;
     for (FixedAnimation* effect : effects) {
         delete effect;
     }
     effects.Flush();
-    if (pendingShotEffect) {
-        delete pendingShotEffect;
-        pendingShotEffect = nullptr;
-    }
     for (i32 i = 0; i < 6; ++i) {
         reachMarkerImages[i] = nullptr;
     }

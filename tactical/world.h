@@ -227,7 +227,10 @@ public:
     Sprite selectionMarker;
     GPK fxPack;
     Gef fxFrames[7];
+    // The running effects, each owned by this set.
     GOSet<FixedAnimation*> effects{29};
+    // The last shot's effect: owned here until StartShotEffect puts it among the effects; from
+    // then on it only marks that the shot's effect still runs.
     FixedAnimation* pendingShotEffect = nullptr;
     GPK vehicleEffectPack;
     Gef vehicleEffectFrames[8];

@@ -2,7 +2,10 @@
 
 #include "base/bytes.h"
 #include "engine/app/options.h"
+#include "engine/util/log.h"
 #include "model/objects/soldier_record.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -144,6 +147,26 @@ bool Attributes::Read(ByteReader& in) {
     read.specialFlags = in.U8();
     if (in.Failed()) {
         return false;
+    }
+    // The ratings and morale within what the soldier file gives (a cow may draw a rating or a
+    // morale of 0, and the Morale order may bring morale down to 0), and shaken a flag: the
+    // stress factor and the skills are reckoned from these. The stress counter takes any value.
+    const Attributes raw = read;
+    u16* ratings[5] = {&read.rating1, &read.rating2, &read.rating3, &read.rating4, &read.rating5};
+    for (int n = 0; n < 5; ++n) {
+        *ratings[n] = static_cast<u16>(Clamp(*ratings[n], 0, n == 0 ? 40 : 20));
+    }
+    read.morale = static_cast<i16>(Clamp(read.morale, 0, 100));
+    read.shaken = read.shaken != 0 ? 1 : 0;
+    if (read.rating1 != raw.rating1 || read.rating2 != raw.rating2 || read.rating3 != raw.rating3 ||
+        read.rating4 != raw.rating4 || read.rating5 != raw.rating5 || read.morale != raw.morale ||
+        read.shaken != raw.shaken) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "  Attributes clamped: ratings %u %u %u %u %u, morale %d, shaken %u.",
+                      raw.rating1, raw.rating2, raw.rating3, raw.rating4, raw.rating5, raw.morale,
+                      raw.shaken);
+        WriteLogLine("loadlog.txt", line);
     }
     *this = read;
     return true;

@@ -300,7 +300,7 @@ bool Soldier::Load(ByteReader& in) {
     const u8 loadedClass = in.U8();
     reserved = in.I32();
     playerControlled = in.U8();
-    characterNumber = in.I32();
+    const i32 loadedCharacter = in.I32();
     const u8 loadedPosture = in.U8();
     mapId = in.U16();
     lastRation.Read(in);
@@ -320,8 +320,15 @@ bool Soldier::Load(ByteReader& in) {
         WriteLogLine("loadlog.txt", line);
         return false;
     }
+    if (loadedCharacter < 0 || loadedCharacter >= kCharacterCount) {
+        std::snprintf(line, sizeof line, "  Soldier %d refused: character number %d.", GetId(),
+                      loadedCharacter);
+        WriteLogLine("loadlog.txt", line);
+        return false;
+    }
     model = loadedModel;
     weaponClass = loadedClass;
+    characterNumber = loadedCharacter;
     posture = loadedPosture;
     if (weaponId < -1 || weaponId >= kObjectTableSize) {
         std::snprintf(line, sizeof line, "  Soldier %d: weapon id %d loads as none.", GetId(),

@@ -204,6 +204,10 @@ public:
 
     // Saved-record checks.
     static constexpr u8 kModelCount = 5;
+    // Character numbers 0..157, one per soldier file "soldier%02i.dat" (file number = character
+    // number + 1); the two-player files take 0..47 of them. The portraits, the campaign's
+    // records and the events know no other.
+    static constexpr i32 kCharacterCount = 158;
 
     ActionState actionState = nullptr;
     u8 model = 0;

@@ -512,6 +512,14 @@ Soldier* Scenario::CreateSoldierFromFile(i32& id, FILE* soldierFile, i32 x, i32 
         WriteLogLine("errorlog.txt", "Soldier file shorter than its record: no soldier made.");
         return nullptr;
     }
+    // In single play the profile becomes the character number, which names his portraits and
+    // his campaign record.
+    const bool twoPlayer = Host().IsTwoPlayerGame();
+    if (!twoPlayer && (record.Profile() < 0 || record.Profile() >= Soldier::kCharacterCount)) {
+        ScenarioLog("errorlog.txt", "Soldier file profile %d is no character: no soldier made.",
+                    record.Profile());
+        return nullptr;
+    }
     Cell* cell = tileMap->FindNearestFreeCell(tileMap->GetCell(x, y));
     if (!cell) {
         ScenarioLog("errorlog.txt", "No free cell for the soldier at %d,%d: he is not made.", x, y);
@@ -530,7 +538,6 @@ Soldier* Scenario::CreateSoldierFromFile(i32& id, FILE* soldierFile, i32 x, i32 
     }
     soldier->mapId = static_cast<u16>(CurrentMapIndex());
     SetSpritePackLook(soldier, &soldierPack, &soldierFrames, true);
-    const bool twoPlayer = Host().IsTwoPlayerGame();
     soldier->characterNumber = twoPlayer ? soldierNumber : record.Profile();
     ScenarioLog("loadlog.txt", "Creating soldier from file %d using profile %d.", soldierNumber,
                 record.Profile());

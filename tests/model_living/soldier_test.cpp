@@ -279,6 +279,25 @@ TEST_F(SoldierTest, RefusedRecordsAndAWeaponIdOutsideTheTable) {
         ByteReader r(b);
         EXPECT_FALSE(copy.Load(r));
     }
+    // A character number names the soldier files, the portraits and the campaign's records.
+    struct Character {
+        i32 number;
+        bool loads;
+    };
+    for (const Character& c : {Character{0, true}, Character{157, true}, Character{158, false},
+                               Character{-1, false}, Character{0x7FFFFFFF, false}}) {
+        SCOPED_TRACE(c.number);
+        std::vector<u8> b = good;
+        StoreU32(&b[base + 7], static_cast<u32>(c.number));
+        Soldier copy;
+        ByteReader r(b);
+        EXPECT_EQ(copy.Load(r), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(copy.characterNumber, c.number);
+        }
+    }
+    EXPECT_NE(TempDir::Read("loadlog.txt").find("refused: character number 2147483647."),
+              std::string::npos);
     {
         std::vector<u8> b = good;
         b[base + 27] = 1; // a carried-over command announced but missing

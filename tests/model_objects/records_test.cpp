@@ -9,6 +9,7 @@
 #include "model/objects/traps.h"
 #include "object_world.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -328,6 +329,54 @@ TEST(AttributesRecord, TwentySixBytesInFieldOrder) {
     ByteReader shortIn(out.Buffer().data(), 25);
     EXPECT_FALSE(untouched.Read(shortIn));
     EXPECT_EQ(untouched.rating1, 0);
+}
+
+TEST(AttributesRecord, RatingsAndMoraleAreClampedToTheSoldierFilesRanges) {
+    TempDir dir;
+    // A saved map's shaken unit with every rating and its morale at the top of their fields.
+    std::vector<u8> record(Attributes::kSize, 0);
+    for (size_t at = 7; at < 17; ++at) {
+        record[at] = 0xFF;
+    }
+    record[18] = 0xFF;
+    record[19] = 0x7F;
+    record[24] = 1;
+    Attributes a;
+    ByteReader in(record);
+    ASSERT_TRUE(a.Read(in));
+    EXPECT_EQ(a.rating1, 40);
+    EXPECT_EQ(a.rating4, 20);
+    EXPECT_EQ(a.morale, 100);
+    // Aiming reckons with the stress factor: (3 x 20 + 40) x 100 / 16 / 100 = 6, then 700 / 3.
+    EXPECT_EQ(a.GetStressFactor(), 100);
+    EXPECT_EQ(a.GetShootingSkill(), 233);
+    EXPECT_NE(TempDir::Read("loadlog.txt")
+                  .find("  Attributes clamped: ratings 65535 65535 65535 65535 65535, morale "
+                        "32767, shaken 1."),
+              std::string::npos);
+    // A negative morale comes up to 0; the values play leaves (a cow's 0) load unchanged and
+    // unlogged.
+    record.assign(Attributes::kSize, 0);
+    record[18] = 0x00;
+    record[19] = 0x80;
+    ByteReader low(record);
+    ASSERT_TRUE(a.Read(low));
+    EXPECT_EQ(a.morale, 0);
+    std::remove("loadlog.txt");
+    ByteWriter out;
+    Attributes cow;
+    cow.rating1 = 0;
+    cow.rating2 = 14;
+    cow.morale = 0;
+    cow.stress = 300;
+    cow.Write(out);
+    Attributes back;
+    ByteReader again(out.Buffer());
+    ASSERT_TRUE(back.Read(again));
+    EXPECT_EQ(back.rating1, 0);
+    EXPECT_EQ(back.rating2, 14);
+    EXPECT_EQ(back.stress, 300);
+    EXPECT_EQ(TempDir::Read("loadlog.txt"), "");
 }
 
 TEST(ObjectClassNames, OneNamePerTypeCode) {

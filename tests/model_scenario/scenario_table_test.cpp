@@ -164,5 +164,33 @@ TEST_F(SoldierFiles, HealthIsKeptWithinItsRange) {
     EXPECT_EQ(s.GetObject(9), nullptr);
 }
 
+TEST_F(SoldierFiles, AProfileOutsideTheCharactersMakesNobody) {
+    Write("men.scn", OpenMap());
+    Scenario s("men.scn");
+    struct Case {
+        u32 profile;
+        bool made;
+    };
+    i32 id = 0;
+    for (const Case& c : {Case{0, true}, Case{157, true}, Case{158, false}, Case{0x7FFFFFFF, false},
+                          Case{0xFFFFFFFFu, false}}) {
+        SCOPED_TRACE(c.profile);
+        std::string bytes = File(1000, 0, {});
+        StoreU32(reinterpret_cast<u8*>(&bytes[SoldierRecord::kProfile]), c.profile);
+        const i32 first = id;
+        Soldier* man = Make(s, bytes, id);
+        EXPECT_EQ(man != nullptr, c.made);
+        if (man) {
+            EXPECT_EQ(man->characterNumber, static_cast<i32>(c.profile));
+            ++id;
+        } else {
+            EXPECT_EQ(s.GetObject(first), nullptr);
+        }
+    }
+    EXPECT_NE(TempDir::Read("errorlog.txt")
+                  .find("Soldier file profile 158 is no character: no soldier made."),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace scenariotest

@@ -1,6 +1,7 @@
 // What the bar composes on its own surface, read back pixel by pixel from packs of plain colours:
 // the two lamps by who is shown and what is offered, the squad's outlines by state, and the
-// portrait and caption of two-player play (rank + 28 or + 42, "netportr.gpk").
+// portrait and caption of two-player play (rank + 28 or + 42, "netportr.gpk"), and the rank a
+// soldier file may give that no rank name answers, in either play.
 #include "engine/display/graph_primitive.h"
 #include "model/objects/soldier_record.h"
 #include "model/scenario/play_setup.h"
@@ -174,12 +175,13 @@ protected:
         screentest::twoPlayerRunning = false;
         BarPictureTest::TearDown();
     }
-    static void WriteSoldierFile(int number, const std::string& last, u32 rank) {
+    static void WriteSoldierFile(int number, const std::string& last, u32 rank,
+                                 const char* pattern = "netsold%02d.dat") {
         std::vector<u8> bytes(SoldierRecord::kSize, 0);
         std::memcpy(&bytes[SoldierRecord::kLastName], last.data(), last.size());
         StoreU32(&bytes[SoldierRecord::kRank], rank);
         char name[32];
-        std::snprintf(name, sizeof name, "netsold%02d.dat", number);
+        std::snprintf(name, sizeof name, pattern, number);
         TempDir::Write(name, testutil::AsString(bytes));
     }
     std::string Portrait(LivingObject* shown, i32 c) {
@@ -218,6 +220,33 @@ TEST_F(TwoPlayerPortraitTest, RankByCharacterHalfAndTheNetPortraitOfTheLocalSide
               std::string::npos);
     EXPECT_NE(
         TempDir::Read("netlog.txt").find("Could not open soldier file netsold06.dat. (cpnum=5)"),
+        std::string::npos);
+}
+
+TEST_F(TwoPlayerPortraitTest, ARankTheRankNamesDoNotHoldLeavesTheLastNameAlone) {
+    Soldier* american = AddSoldier(10, 10, true);
+    // "ranks.trc" holds entries 0..59; single play reads "soldier%02d.dat" with rank + 28.
+    struct Case {
+        bool twoPlayer;
+        i32 c;
+        u32 rank;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {false, 10, 31, "R59 Baker"},     {false, 10, 32, "Baker"},
+        {false, 10, 0x7FFFFFFF, "Baker"}, {false, 10, 0xFFFFFFF0u, "Baker"},
+        {true, 30, 17, "R59 Crane"},      {true, 30, 18, "Crane"},
+        {true, 30, 0x7FFFFFF0, "Crane"},  {true, 10, 0xFFFFFFE8u, "Baker"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.c) + " " + std::to_string(c.rank));
+        screentest::twoPlayerRunning = c.twoPlayer;
+        const char* pattern = c.twoPlayer ? "netsold%02d.dat" : "soldier%02d.dat";
+        WriteSoldierFile(c.c + 1, c.c < 24 ? "Baker" : "Crane", c.rank, pattern);
+        EXPECT_EQ(Portrait(american, c.c), c.caption);
+    }
+    EXPECT_NE(
+        TempDir::Read("errorlog.txt").find("  Infobar LoadPortrait: rank 2147483647 out of range."),
         std::string::npos);
 }
 

@@ -569,6 +569,17 @@ TEST_F(EffectTest, AOneRoundShotIsDrawnOnce) {
     EXPECT_EQ(w->pendingShotEffect, nullptr);
 }
 
+TEST_F(EffectTest, ClosingTheScreenDuringAShotDeletesItsEffectOnce) {
+    // A mission end, a change of map or a peer's end of game within the shot's frames.
+    w->CreateShotEffect(3, 4, 5);
+    w->StartShotEffect();
+    w->UpdateAnimations();
+    ASSERT_EQ(w->effects.Count(), 1u);
+    ASSERT_NE(w->pendingShotEffect, nullptr);
+    delete w;
+    w = nullptr;
+}
+
 TEST_F(EffectTest, AnEffectWithoutFramesIsDroppedAtOnce) {
     auto* empty = new FixedAnimation();
     w->AddEffect(empty);
