@@ -39,9 +39,9 @@ Command currentCommand;
 
 namespace {
 
-constexpr u8 kStanding = 2;
-constexpr u8 kCrouching = 0;
-constexpr u8 kProne = 1;
+using Posture::kStanding;
+using Posture::kCrouching;
+using Posture::kProne;
 
 void SetPanelHandler(u32 message, ControlHandler handler) {
     if (world) {

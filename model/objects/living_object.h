@@ -18,6 +18,14 @@ class Cell;
 class Gef;
 
 // Status bits of a living object.
+// A unit's posture (GetPosture, SetPosture), as the soldier files, the orders and the animations
+// number it.
+namespace Posture {
+constexpr u8 kCrouching = 0;
+constexpr u8 kProne = 1;
+constexpr u8 kStanding = 2;
+} // namespace Posture
+
 namespace LivingStatus {
 constexpr u8 kOutOfAction = 1 << 0;
 constexpr u8 kDead = 1 << 1;

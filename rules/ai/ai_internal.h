@@ -6,6 +6,7 @@
 #include "engine/util/containers.h"
 #include "engine/util/types.h"
 #include "model/objects/command.h"
+#include "model/objects/living_object.h" // Posture
 
 class Cell;
 class LivingObject;
@@ -21,9 +22,9 @@ constexpr i32 kLookCost = 100;
 constexpr i32 kGrazeCost = 600;
 constexpr i32 kThrowCost = 600;
 
-constexpr u8 kCrouching = 0;
-constexpr u8 kProne = 1;
-constexpr u8 kStanding = 2;
+using Posture::kCrouching;
+using Posture::kProne;
+using Posture::kStanding;
 
 // The points a unit keeps back for standing up before a move: 100 crouching, 200 prone.
 i16 PostureReserve(const LivingObject* unit);

@@ -27,8 +27,8 @@ constexpr i64 kSpecialistFactor = 120;
 constexpr i64 kForeignWeaponFactor = 80;
 
 // Postures as GetPosture answers them.
-constexpr u8 kCrouching = 0;
-constexpr u8 kProne = 1;
+using Posture::kCrouching;
+using Posture::kProne;
 
 // One factor of the rule: two double products, x F then x 0.01.
 void ApplyFactor(double& c, i32 percent) {

@@ -23,7 +23,7 @@ using namespace orders;
 
 namespace {
 
-constexpr u8 kCrouching = 0;
+using Posture::kCrouching;
 // Weapon types from here on are anti-vehicle weapons.
 constexpr i32 kFirstAntiVehicleType = 27;
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr u8 kStanding = 2;
-constexpr u8 kCrouching = 0;
-constexpr u8 kProne = 1;
+using Posture::kStanding;
+using Posture::kCrouching;
+using Posture::kProne;
 constexpr i32 kMedicalKit = 0;
 
 void Set(i32 type, bool on) {

@@ -24,7 +24,7 @@ using namespace orders;
 
 namespace {
 
-constexpr u8 kStanding = 2;
+using Posture::kStanding;
 // The animation a man who stands up at once is set to and ended.
 constexpr i16 kStandUpAnimation = 17;
 constexpr i32 kSecondsPerTurn = 23;

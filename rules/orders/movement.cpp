@@ -21,9 +21,9 @@ using namespace orders;
 
 namespace {
 
-constexpr u8 kStanding = 2;
-constexpr u8 kCrouching = 0;
-constexpr u8 kProne = 1;
+using Posture::kStanding;
+using Posture::kCrouching;
+using Posture::kProne;
 
 enum MoveKind : i32 { kWalk = 0, kRun = 1, kCrawl = 2 };
 
