@@ -1,6 +1,6 @@
-// What the tactical screen's, the turn flow's and the orders' fixtures share: the terrain of their
-// open-ground maps, the objects they put on them, and the relay that records every order before
-// applying it.
+// What the tactical screen's, the turn flow's and the simulation's fixtures share: the terrain
+// of their open-ground maps, the objects they put on them, and the relay that records every order
+// before applying it.
 #pragma once
 
 #include "model/map/cell.h"

@@ -1,24 +1,13 @@
-// A tactical screen around a small map for the orders: a real World, a Scenario of open ground
-// with walls where a test puts them, a campaign record, the relay recording every order before it
-// is applied (or instead, when a test says so), and a scripted source behind MainSystem::Random
-// that hands out given numbers and records every n asked.
+// A tactical screen around the simulation's small map for the orders: a real World over the
+// shared open ground, the orders installed, the screen's relay routines replaced by the recording
+// of every order, and the tactical screen on the screen stack.
 #pragma once
 
-#include "engine/app/main_system.h"
 #include "engine/app/screen_stack.h"
 #include "engine/display/mouse_cursor.h"
-#include "model/map/cell.h"
-#include "model/map/tile_map.h"
-#include "model/objects/items.h"
-#include "model/objects/living_rules.h"
-#include "model/objects/send_command.h"
-#include "model/objects/soldier.h"
-#include "model/scenario/campaign.h"
 #include "model/scenario/limbo.h"
-#include "model/scenario/scenario.h"
-#include "net/relay/game_events.h"
-#include "net/relay/net_link.h"
 #include "rules/orders/orders.h"
+#include "sim_fixture.h"
 #include "tactical/command_menu.h"
 #include "tactical/exchange.h"
 #include "tactical/letters.h"
@@ -26,123 +15,29 @@
 #include "tactical/net_messages.h"
 #include "tactical/turn.h"
 #include "tactical/world.h"
-#include "tactical_map_fixture.h"
-#include "test_helpers.h"
-
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 namespace orderstest {
 
-// The terrain of the shared open ground (its wall tile the same), with room for more tiles.
-enum Tile : u16 { kOpen = 0, kWall = tacticaltest::kWall, kTileCount = 8 };
+using namespace simtest;
 
-inline std::vector<u8> TerrainTable() {
-    return tacticaltest::TerrainTable(kTileCount);
-}
-
-struct SentOrder {
-    i32 type;
-    u16 objectId;
-    Command command;
-};
-inline std::vector<SentOrder>& Sent() {
-    static std::vector<SentOrder> sent;
-    return sent;
-}
-inline bool& ApplyOrders() {
-    static bool apply = true;
-    return apply;
-}
-// Called for every order before it is applied (a test's stand-in for a handler).
-inline void (*onOrder)(const SentOrder& order) = nullptr;
-inline void RecordOrder(NetMessage* message) {
-    Command c;
-    c.SetFromMessage(*message);
-    if (message->kind == NetMessageKind::kCommand) {
-        Sent().push_back({c.type, message->objectId, c});
-        if (onOrder) {
-            onOrder(Sent().back());
-        }
-    }
-    if (ApplyOrders()) {
-        ApplyNetMessage(message);
-    }
-}
-
-// The scripted numbers: each draw takes the next one (its n recorded); past the script a draw
-// answers n - 1, the highest it can.
-struct Script {
-    std::deque<u32> values;
-    std::vector<u32> asked;
-};
-inline Script& Draws() {
-    static Script script;
-    return script;
-}
-inline u32 ScriptedRandom(u32 n) {
-    Script& s = Draws();
-    s.asked.push_back(n);
-    if (s.values.empty()) {
-        return n > 0 ? n - 1 : 0;
-    }
-    const u32 v = s.values.front();
-    s.values.pop_front();
-    return v;
-}
-
-inline bool twoPlayer = false;
-inline bool TwoPlayerStub() {
-    return twoPlayer;
-}
-
-class OrdersTest : public ::testing::Test, protected tacticaltest::MapObjects {
+class OrdersTest : public SimTest {
 protected:
-    virtual i32 Width() const { return 24; }
-    virtual i32 Height() const { return 20; }
-
     void SetUp() override {
-        Sent().clear();
-        ApplyOrders() = true;
-        onOrder = nullptr;
-        Draws() = Script{};
-        randomSource = &ScriptedRandom;
-        twoPlayer = false;
-        std::filesystem::create_directory("save");
+        SimTest::SetUp();
         displayDepth = 8;
-        ResetNetLink();
-        netLink.isStarted = &TwoPlayerStub;
-        saveGame = new Campaign();
-        saveGame->missionNumber = 0;
         new World(WorldMode::kCampaign);
         delete mouseCursor;
         mouseCursor = new MouseCursor();
-        const i32 w = Width();
-        const i32 h = Height();
-        Scenario* s = new Scenario("no-such-map.scn");
-        EXPECT_TRUE(tacticaltest::BuildOpenGround(s, w, h, kTileCount));
-        s->spriteRenderer.Init(3, h);
-        scenario = s;
-        currentScenario = s;
-        currentPlayer = nullptr;
         turnEnded = 0;
-        ResetLivingRules();
-        ResetBombardment();
         InstallOrderRules();
         runExchangeScreen = [](LivingObject*, LivingObject*, Cell*) {};
         runLetterScreen = [](Object*) {};
         InstallNetMessageHandlers();
-        gameEvents.SetSendCallback(nullptr);
-        gameEvents.SetApplyCallback(&RecordOrder);
+        RecordOrders();
         ClearScreenStack();
         PushScreen(RunTacticalMission);
     }
     void TearDown() override {
-        randomSource = nullptr;
         currentPlayer = nullptr;
         for (Object* member : SnapshotList(Limbo)) {
             if (member->IsLivingObject()) {
@@ -154,43 +49,14 @@ protected:
         Limbo.Forget();
         delete world; // with the Scenario
         world = nullptr;
-        delete saveGame;
-        saveGame = nullptr;
-        ResetNetLink();
+        SimTest::TearDown();
         ClearScreenStack();
-        gameEvents.SetApplyCallback(nullptr);
         gameEventHandler = nullptr;
-        ResetBombardment();
         transitionBleedingRule = nullptr;
         runExchangeScreen = RunExchange;
         runLetterScreen = RunLetterObject;
     }
 
-    // A soldier on a cell in a side list: American (the player's) or German (the computer's).
-    Soldier* AddSoldier(i32 x, i32 y, bool american, i16 ap = 1000, u8 posture = 2) {
-        Soldier* s = Enter(new Soldier());
-        s->model = american ? 0 : 1;
-        s->attributes.SetDefaults();
-        s->attributes.nation = american ? 0 : 1;
-        s->attributes.morale = 50;
-        s->attributes.rating1 = s->attributes.rating2 = s->attributes.rating3 = 10;
-        s->attributes.rating4 = s->attributes.rating5 = 10;
-        s->attributes.maxActionPoints = 1000;
-        s->attributes.actionPoints = ap;
-        s->characterNumber = s->GetId() + 1;
-        s->posture = posture;
-        PutOn(s, x, y);
-        if (american) {
-            scenario->usObjectsList.Append(s);
-            s->ai = scenario->usAI;
-            s->playerControlled = 1;
-        } else {
-            scenario->germanObjectsList.Append(s);
-            s->ai = scenario->germanAI;
-        }
-        scenario->livingObjectsList.Add(s);
-        return s;
-    }
     // The unit's turn, with the order chosen from the menu and the pointer on a cell.
     void Order(Soldier* unit, u16 type, i32 x, i32 y) {
         currentPlayer = unit;
@@ -200,35 +66,6 @@ protected:
         mouseCursor->shape = PointerShape::kTarget;
         Sent().clear();
     }
-    std::vector<SentOrder> SentOf(CommandType type) const {
-        std::vector<SentOrder> found;
-        for (const SentOrder& o : Sent()) {
-            if (o.type == static_cast<i32>(type)) {
-                found.push_back(o);
-            }
-        }
-        return found;
-    }
-    std::vector<i32> SentTypes() const {
-        std::vector<i32> types;
-        for (const SentOrder& o : Sent()) {
-            types.push_back(o.type);
-        }
-        return types;
-    }
-    // The cumulative costs of the walk path from the unit's cell to (x, y).
-    std::vector<i32> PathCosts(Soldier* unit, i32 x, i32 y, i32 kind) {
-        scenario->tileMap->ResetPathData();
-        GenStack<PathInfo>* path = scenario->tileMap->FindWalkPath(unit, At(x, y), kind);
-        std::vector<i32> costs;
-        while (!path->IsEmpty()) {
-            costs.push_back(path->Pop().cost);
-        }
-        delete path;
-        return costs;
-    }
-
-    TempDir dir;
 };
 
 } // namespace orderstest

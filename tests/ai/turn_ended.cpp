@@ -1,0 +1,3 @@
+#include "turn_ended.h"
+
+u8 turnEnded = 0;
