@@ -11,9 +11,9 @@
 
 namespace {
 
-using Posture::kStanding;
 using Posture::kCrouching;
 using Posture::kProne;
+using Posture::kStanding;
 constexpr i32 kMedicalKit = 0;
 
 void Set(i32 type, bool on) {
