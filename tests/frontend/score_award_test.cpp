@@ -488,18 +488,32 @@ TEST_F(AwardScreenTest, TwoPlayerSideOneReadsTheGermanTeamsFiles) {
     ASSERT_TRUE(file.ReadFile(InfoBarPath(name, kPathData)));
     EXPECT_NE(Text(s->nameLine[0]).find(file.LastName()), std::string::npos);
     EXPECT_EQ(Text(s->nameLine[0]).rfind(Entry("text\\ranks.trc", file.Rank() + 55) + " ", 0), 0u);
+    // The German ranks are off the insignia's scale: no insignia, no promotion.
+    EXPECT_GE(file.Rank(), 12u);
+    EXPECT_EQ(s->insignia[0].GetSprite(0), nullptr);
+    EXPECT_EQ(s->promoted[0], 0);
+    // The portrait is the German team's, frame (c + 24) x 3 of the two-player portraits.
+    ASSERT_NE(s->portrait[0].GetSprite(0), nullptr);
     netPlayers[0].side = 0;
 }
 
 TEST_F(AwardScreenTest, TheRunnerEndsTheOperationAndItsFiles) {
+    // Page 2: a promoted private with tallies and both medals, a sergeant with a tank, a man
+    // lost in the drop and captured.
+    Campaign& c = *saveGame;
+    c.soldiers[3] = {1, SoldierFate::kLanded, 21, 70, 25, 1, 1};
+    c.soldiers[4] = {1, SoldierFate::kLanded, 7, 35, 3, 2, 0};
+    c.soldiers[5] = {0, SoldierFate::kCaptured, 30, 0, 0, 0, 1};
     currentMission = new Mission(0);
     ASSERT_EQ(saveGame->Save(), 0);
     ASSERT_EQ(currentMission->Save(), 0);
     ASSERT_TRUE(std::filesystem::exists("save/campaign.sav"));
     ASSERT_TRUE(std::filesystem::exists("save/mission.tsg"));
     PushScreen(RunAwardScreen);
+    // Print Screen writes the screen as the next "scr<n>.bmp".
+    mainSystem.screenshotCounter = 0;
     ASSERT_EQ(platform::SetScript("wait 50\nclick 610 390\nwait 50\nsnap page1.bmp\n"
-                                  "key ESCAPE tap\n"),
+                                  "key SNAPSHOT tap\nwait 50\nkey ESCAPE tap\n"),
               0);
     RunAwardScreen();
     EXPECT_EQ(Stack(), std::vector<ScreenRunner>{RunMainMenu});
@@ -510,6 +524,17 @@ TEST_F(AwardScreenTest, TheRunnerEndsTheOperationAndItsFiles) {
     EXPECT_FALSE(std::filesystem::exists("save/mission.tsg"));
     rungame::Bmp shot = rungame::ReadBmpFile("page1.bmp");
     ASSERT_TRUE(shot.ok);
+    // The page's banner over its slot and the lit next arrow over the one at rest; the
+    // portraits in their frames.
+    rungame::Bmp still = rungame::ReadBmpFile(std::string(ZAN_DATA_DIR) + "/stills/awards.gef");
+    ASSERT_TRUE(still.ok);
+    EXPECT_FALSE(shot.Pixel(510, 16) == still.Pixel(510, 16));
+    EXPECT_FALSE(shot.Pixel(595, 385) == still.Pixel(595, 385));
+    EXPECT_FALSE(shot.Pixel(60, 60) == still.Pixel(60, 60));
+    rungame::Bmp screenshot = rungame::ReadBmpFile("scr0.bmp");
+    ASSERT_TRUE(screenshot.ok);
+    EXPECT_EQ(screenshot.width, 640);
+    EXPECT_EQ(mainSystem.screenshotCounter, 1);
 }
 
 } // namespace
