@@ -8,6 +8,8 @@
 #include "campaign/frontend/screens.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
+#include "engine/display/gef.h"
+#include "engine/display/gpk.h"
 #include "model/objects/soldier_record.h"
 #include "model/scenario/campaign.h"
 #include "model/scenario/mission.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -166,6 +169,18 @@ Campaign* FinishedCampaign() {
         c->soldiers[i].fate = SoldierFate::kLanded;
     }
     return c;
+}
+
+// The image is entry index of the stills pack.
+bool IsEntry(const Gef* image, const char* pack, u32 index) {
+    GPK file;
+    Gef entry;
+    if (!image || file.Open(InfoBarPath(pack, kPathStills)) < 0 ||
+        entry.LoadFromPack(file, index) != 0) {
+        return false;
+    }
+    return image->size == entry.size &&
+           std::memcmp(image->GetData(), entry.GetData(), entry.size) == 0;
 }
 
 SoldierRecord FileOf(i32 c) {
@@ -321,7 +336,11 @@ TEST_F(AwardScreenTest, RowsNamePromoteAndKeepRanks) {
         EXPECT_EQ(Text(s->nameLine[1]).substr(Text(s->nameLine[1]).size() - 3),
                   " " + initial + ".");
     }
-    // Portraits are frame 3c of the portraits, at the row's place.
+    // The insignia is frame rank - 2; portraits are frame 3c of the portraits, at the row's
+    // place.
+    EXPECT_TRUE(IsEntry(s->insignia[1].GetGef(0), "usranks.gpk", static_cast<u32>(newRank - 2)));
+    EXPECT_TRUE(IsEntry(s->insignia[0].GetGef(0), "usranks.gpk", 7 - 2));
+    EXPECT_TRUE(IsEntry(s->portrait[2].GetGef(0), "portraits.gpk", 22 * 3));
     ASSERT_NE(s->portrait[2].GetSprite(0), nullptr);
     EXPECT_EQ(s->portrait[2].GetSprite(0)->GetY(), 324);
 }
@@ -493,7 +512,7 @@ TEST_F(AwardScreenTest, TwoPlayerSideOneReadsTheGermanTeamsFiles) {
     EXPECT_EQ(s->insignia[0].GetSprite(0), nullptr);
     EXPECT_EQ(s->promoted[0], 0);
     // The portrait is the German team's, frame (c + 24) x 3 of the two-player portraits.
-    ASSERT_NE(s->portrait[0].GetSprite(0), nullptr);
+    EXPECT_TRUE(IsEntry(s->portrait[0].GetGef(0), "netportr.gpk", (2 + 24) * 3));
     netPlayers[0].side = 0;
 }
 
