@@ -44,7 +44,8 @@ i32 LParamY(i32 lParam) {
 } // namespace
 
 i32 SliderValueOfSetting(i32 setting) {
-    return (setting - 100) / 2 + 50;
+    // In 64 bits: the setting comes from "game.ini" and may be anything.
+    return static_cast<i32>((static_cast<i64>(setting) - 100) / 2 + 50);
 }
 
 i32 SettingOfSliderValue(i32 value) {
@@ -100,11 +101,11 @@ OptionsScreen::OptionsScreen() {
     starImage.Load(InfoBarPath("star.gef", kPathAnim));
     for (i32 i = 0; i < kSliders; ++i) {
         const i32* setting = SliderSetting(i);
-        values[i] = static_cast<i16>(setting ? SliderValueOfSetting(*setting) : 50);
+        // A setting off the scale stands at the track's end until the knob is moved.
+        values[i] = static_cast<i16>(ClampedValue(setting ? SliderValueOfSetting(*setting) : 50));
         knobs[i].SetImage(&knobImage);
         knobs[i].SetSurface(target);
-        // A setting off the scale stands at the track's end until the knob is moved.
-        knobs[i].SetX(kRegions[i].left + ClampedValue(values[i]) * 3 / 2);
+        knobs[i].SetX(kRegions[i].left + values[i] * 3 / 2);
         knobs[i].SetY(kRegions[i].top);
     }
     for (i32 i = 0; i < kStars; ++i) {

@@ -26,8 +26,9 @@ TEST(OptionsMapping, SettingAndSliderValue) {
         i32 setting, value;
     };
     // Truncated towards zero: 99 and 101 both give 50, -3 gives -1 (off the scale).
-    for (const Case c : {Case{100, 50}, Case{0, 0}, Case{192, 96}, Case{101, 50}, Case{99, 50},
-                         Case{-3, -1}, Case{250, 125}, Case{2, 1}}) {
+    for (const Case c :
+         {Case{100, 50}, Case{0, 0}, Case{192, 96}, Case{101, 50}, Case{99, 50}, Case{-3, -1},
+          Case{250, 125}, Case{2, 1}, Case{INT32_MIN, -1073741824}, Case{INT32_MAX, 1073741823}}) {
         EXPECT_EQ(SliderValueOfSetting(c.setting), c.value) << c.setting;
     }
     EXPECT_EQ(SettingOfSliderValue(0), 0);
@@ -61,7 +62,12 @@ TEST_F(OptionsScreenTest, KnobsStandByTheSettings) {
     gameOptions->soundFXVolume = 101;
     gameOptions->musicVolume = 250; // off the scale: the track's end
     gameOptions->voiceVolume = -40;
+    gameOptions->gammaAdjustment = INT32_MIN; // from a damaged "game.ini"
     OptionsScreen* s = Open();
+    EXPECT_EQ(s->knobs[2].GetX(), 35);
+    gameOptions->gammaAdjustment = 192;
+    delete optionsScreen;
+    s = Open();
     EXPECT_EQ(s->knobs[0].GetX(), 35 + 75);
     EXPECT_EQ(s->knobs[0].GetY(), 138);
     EXPECT_EQ(s->knobs[1].GetX(), 35);
