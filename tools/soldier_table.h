@@ -49,27 +49,33 @@ constexpr int PlacementCode(int fileNumber) {
     return fileNumber - 1;
 }
 
-// Rank numbers of the soldier files ("text\ranks.trc" entry rank + 28 names them).
+// Rank numbers of the soldier files ("text\ranks.trc" entry rank + 28 names them). The
+// company's and the American team's ranks run from 2, the most senior, to 11, the lowest, the
+// order in which promotions and the insignia read them; 7, the technician, is off the chain of
+// promotion. The German and civilian ranks follow them.
 enum Rank {
-    kPrivate = 0,
-    kPrivateFirstClass = 1,
-    kCorporal = 2,
-    kSergeant = 3,
-    kStaffSergeant = 4,
-    kSecondLieutenant = 5,
-    kFirstLieutenant = 6,
-    kCaptain = 7,
-    kSchuetze = 8,
-    kGefreiter = 9,
-    kUnteroffizier = 10,
-    kFeldwebel = 11,
-    kLeutnant = 12,
-    kCivilian = 13,
-    kRankCount = 14,
+    kCaptain = 2,
+    kFirstLieutenant = 3,
+    kSecondLieutenant = 4,
+    kTechnicalSergeant = 5,
+    kStaffSergeant = 6,
+    kTechnician = 7,
+    kSergeant = 8,
+    kCorporal = 9,
+    kPrivateFirstClass = 10,
+    kPrivate = 11,
+    kSchuetze = 12,
+    kGefreiter = 13,
+    kUnteroffizier = 14,
+    kFeldwebel = 15,
+    kLeutnant = 16,
+    kCivilian = 17,
+    kRankCount = 18,
 };
+// The names by rank number; 0 and 1 are above the company's ranks and never given.
 constexpr const char* kRankNames[kRankCount] = {
-    "Pvt.",  "Pfc.",   "Cpl.",  "Sgt.",  "S/Sgt.", "2nd Lt.", "1st Lt.",
-    "Capt.", "Schtz.", "Gefr.", "Uffz.", "Fw.",    "Lt.",     "M.",
+    "Lt. Col.", "Maj.", "Capt.", "1st Lt.", "2nd Lt.", "T/Sgt.", "S/Sgt.", "T/5", "Sgt.",
+    "Cpl.",     "Pfc.", "Pvt.",  "Schtz.",  "Gefr.",   "Uffz.",  "Fw.",    "Lt.", "M.",
 };
 
 } // namespace soldiers

@@ -622,15 +622,15 @@ static void BuildInfoBar(const Context& context) {
     encyclop[20] = "Weapons";
     encyclop[21] = "Exit";
     WriteTexts(context, "encyclop.trc", encyclop);
-    // Ranks: the full rank at its number, the short one at + 28, the two-player German team's at
-    // + 42 and the base screens' at + 55.
-    std::vector<std::string> ranks(70);
+    // Ranks: the full rank at its number and the short one at + 28 for every rank; the
+    // two-player German team's at + 42 (the info bar) and + 55 (the award screen).
+    std::vector<std::string> ranks(72);
     for (int r = 0; r < soldiers::kRankCount; ++r) {
         ranks[static_cast<size_t>(r)] = soldiers::kRankNames[r];
         ranks[static_cast<size_t>(r + 28)] = soldiers::kRankNames[r];
-        ranks[static_cast<size_t>(r + 42)] = soldiers::kRankNames[r];
     }
-    for (int r = 0; r < soldiers::kRankCount; ++r) {
+    for (int r = soldiers::kSchuetze; r <= soldiers::kLeutnant; ++r) {
+        ranks[static_cast<size_t>(r + 42)] = soldiers::kRankNames[r];
         ranks[static_cast<size_t>(r + 55)] = soldiers::kRankNames[r];
     }
     WriteTexts(context, "ranks.trc", ranks);

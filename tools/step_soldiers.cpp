@@ -112,9 +112,15 @@ SoldierFacts Company(int file) {
                  : place == 1 ? soldiers::kFirstLieutenant
                               : soldiers::kSecondLieutenant;
     } else if (place < 18) {
-        s.rank = place < 6 ? soldiers::kStaffSergeant : soldiers::kSergeant;
+        s.rank = place == 3  ? soldiers::kTechnicalSergeant
+                 : place < 6 ? soldiers::kStaffSergeant
+                             : soldiers::kSergeant;
+    } else if (place == 18) {
+        s.rank = soldiers::kTechnician; // the radio operator
     } else {
-        s.rank = static_cast<uint32_t>(place % 3); // private, private first class, corporal
+        const uint32_t enlisted[3] = {soldiers::kPrivate, soldiers::kPrivateFirstClass,
+                                      soldiers::kCorporal};
+        s.rank = enlisted[place % 3];
     }
     s.numbers[0] = 13000000 + static_cast<uint32_t>(place) * 137;
     s.numbers[1] = 18 + static_cast<uint32_t>(place % 12);

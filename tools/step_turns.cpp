@@ -3,7 +3,7 @@
 //   "stills\icons.gef": 48 frames of 32 x 32, frame i the icon of command i (olive plate, rivets,
 //     a stencilled sign), frame i + 24 the same greyed.
 //   "stills\cmdback.gef": the menu's 224 x 160 plate with a name band along its foot.
-//   "text\commands.trc" (24 names) and "text\hint.trc" (0..7) come from tools/data/text.
+//   "text\commands.trc" (24 names) and "text\hint.trc" (0..31) come from tools/data/text.
 //   "stills\SecMisA.gef".."SecMisR.gef", "SecMisB2.gef" ... "SecMisQ2.gef": 640 x 480 BMP stills,
 //     a field photograph on a brass-edged board with a dark slate where the white text goes.
 //   "text\SecMisA.trc".."SecMisR.trc", "text\SecActB.trc" ... "SecActQ.trc": entries 0 (the

@@ -52,7 +52,12 @@ TEST(StandInSoldierFiles, SidesClassesAndTrailers) {
             EXPECT_EQ(record.ClassCode(), 0);
             EXPECT_EQ(record.Nation(), 0);
             EXPECT_EQ(t.count, 0u);
-            EXPECT_EQ(record.Rank() >= soldiers::kSergeant, file <= 18);
+            // The officers and sergeants are the first eighteen; the technician is none of them.
+            EXPECT_EQ(record.Rank() <= soldiers::kSergeant &&
+                          record.Rank() != soldiers::kTechnician,
+                      file <= 18);
+            EXPECT_GE(record.Rank(), 2u);
+            EXPECT_LE(record.Rank(), 11u);
             EXPECT_FALSE(record.Biography().empty());
             for (int b = 0; b < 3; ++b) {
                 skills[b] += (record.Skills() >> (3 + b)) & 1;

@@ -48,6 +48,8 @@ const char* const kEnd = R"(key F12 tap
 wait 1500
 key ESCAPE tap
 wait 500
+key ESCAPE tap
+wait 500
 )";
 
 std::string WalkScript() {

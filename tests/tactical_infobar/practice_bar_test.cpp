@@ -55,6 +55,8 @@ key F12 tap
 wait 1500
 key ESCAPE tap
 wait 500
+key ESCAPE tap
+wait 500
 )";
 
 int Differing(const rungame::Bmp& a, const rungame::Bmp& b, int top, int bottom) {

@@ -50,6 +50,8 @@ key F12 tap
 wait 1500
 key ESCAPE tap
 wait 500
+key ESCAPE tap
+wait 500
 )";
 
 // An 8-bit picture of the data set decoded through "pal.act" (0: transparent).
@@ -215,7 +217,8 @@ TEST(PracticeRun, ReturnStartsThePracticeMissionAndItsScreenDraws) {
     EXPECT_GT(Count(eventlog, "Spotted lists rebuilt."), 1);
     EXPECT_EQ(Count(eventlog, "Spotted lists rebuilt."),
               Count(eventlog, "LivingObject::StartTurn() called"));
-    // F12 left for the score screen, the base and the main menu, and Escape quit.
+    // F12 left for the score screen, which Escape closed, the base and the main menu, which the
+    // second Escape quit.
     EXPECT_NE(eventlog.find("RunScoreScreen"), std::string::npos);
     EXPECT_NE(eventlog.find("RunBase"), std::string::npos);
     EXPECT_EQ(Count(eventlog, "RunMainMenu finished"), 2);

@@ -6,6 +6,7 @@
 #include "engine/display/graph_primitive.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/text_entry.h"
+#include "tactical/front_end.h"
 #include "tools/image_writers.h"
 
 #include <cstring>
@@ -680,6 +681,8 @@ TEST_F(ScreenTest, TheLocalTurnInATwoPlayerGameGoesBySide) {
 
 TEST_F(ScreenTest, OptionsLeaveTheStackAsItWas) {
     const auto before = Stack();
+    // The options screen pops the entry pushed for it when it closes; here it closes at once.
+    frontEnd.runOptionsScreen = [] { PopScreen(); };
     Release(VK_F1);
     EXPECT_EQ(Stack(), before);
     EXPECT_EQ(w->quit, 0);

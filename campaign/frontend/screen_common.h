@@ -1,0 +1,16 @@
+// What the front end's form screens share: the exit button's place, the true-colour surface and
+// the screenshot of Print Screen.
+#pragma once
+
+#include "engine/util/types.h"
+#include "platform/win32.h"
+
+class GGraphPrimitive;
+
+// The exit button of every front-end screen: frames 5 and 6 of "comp.gpk" over this region.
+constexpr RECT kExitButtonRect = {545, 423, 635, 468};
+
+// The surface of a screen in the true-colour mode (16 bits once 24 have failed).
+GGraphPrimitive* TrueColourSurface();
+// Print Screen: the surface as "scr<n>.bmp", then the next number.
+void SaveScreenshot(GGraphPrimitive* surface);
