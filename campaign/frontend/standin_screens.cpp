@@ -1,6 +1,6 @@
 // Stand-ins for the front-end screens the tactical screen hands over to, until they are built:
 // the score, base and award screens leave the stack as the real ones do, the options screen
-// pops the runner pushed for it, the load/save screen cancels, and the diary shows nothing.
+// pops the runner pushed for it.
 #include "campaign/frontend/screens.h"
 
 #include "engine/app/screen_stack.h"
@@ -40,29 +40,4 @@ void RunAwardScreen() {
 void RunOptionsScreen() {
     WriteLogLine("eventlog.txt", "RunOptionsScreen");
     PopScreen();
-}
-
-// Stand-in: the diary between two maps is not shown yet.
-void RunDiaryScreen() {}
-
-// Stand-in: the load/save screen is cancelled.
-i32 SaveGame() {
-    return -1;
-}
-
-// Stand-in: the load/save screen is cancelled.
-i32 LoadGame() {
-    return -1;
-}
-
-void ResetMissionEvents(Campaign* campaign) {
-    if (!campaign) {
-        return;
-    }
-    campaign->events = MissionEvents{};
-    campaign->events.orderAct = -1;
-    campaign->events.movieAct = -1;
-    campaign->events.playerCasualties = 0;
-    campaign->events.germanCasualties = 0;
-    campaign->events.eventFlags = 0;
 }
