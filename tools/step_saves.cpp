@@ -45,7 +45,7 @@ Canvas8 Leather() {
 
 // A brass holder around a label: a dark slot framed in brass with rivets at its ends.
 void Holder(Canvas8& c, int left, int top, int right, int bottom) {
-    c.FillRect(left - 4, top - 4, right + 4, bottom + 4, Straw(7));
+    c.FillRect(left - 4, top - 4, right + 4, bottom + 4, Straw(9));
     c.Rect(left - 4, top - 4, right + 4, bottom + 4, Straw(3));
     c.Line(left - 3, top - 3, right + 3, top - 3, Straw(12));
     c.FillRect(left, top, right, bottom, Brown(2));
