@@ -2,6 +2,7 @@
 // failed in turn, once and from then on), the recovery after a cut, both branches of a save and
 // their loads, and the slots a load refuses without changing anything.
 #include "campaign/saves/saved_games.h"
+#include "campaign/saves/screen_saves.h"
 #include "campaign/saves/slot_writer.h"
 #include "campaign/saves/transition_map.h"
 #include "model/scenario/diary_page.h"
@@ -222,6 +223,34 @@ TEST_F(SavedGames, EveryFailedStepOfACampaignSaveLeavesThePreviousSlot) {
     TempDir::Write("save/game/save3/mission.tsg", "old mission");
     CampaignInPlay(2);
     EverySaveStepFailsInTurn([] {}, [] { return SaveWorkingSet(3, "Into the hedgerows", true); });
+}
+
+TEST_F(SavedGames, EveryFailedStepOfTheBasesQuickSaveLeavesThePreviousSlot) {
+    TempDir::Write("save/game/save3/save.ini", "[SaveGame]\r\nSection=1\r\nDescription=Old\r\n");
+    TempDir::Write("save/game/save3/m07.tsm", "kept map");
+    EverySaveStepFailsInTurn([] {}, [] { return SaveGameFromBaseToSlot(3, "Quick"); });
+}
+
+TEST_F(SavedGames, EveryFailedStepOfTheDiaryStoreKeepsItsPages) {
+    DiaryPage page;
+    page.kind = 14;
+    TempDir::Write("save/pages.sav", PageBytes(page) + PageBytes(page));
+    const std::string before = TempDir::Read("save/pages.sav");
+    platform::SetFileChangeFailure(0, false);
+    DiaryPage::Build(&currentDiaryPage);
+    const int steps = platform::FileChangesSoFar();
+    ASSERT_GT(steps, 0);
+    for (bool fromThenOn : {false, true}) {
+        for (int k = 1; k <= steps; ++k) {
+            TempDir::Write("save/pages.sav", before);
+            currentDiaryPage.AppendLine(0, "Pvt. Easy");
+            platform::SetFileChangeFailure(k, fromThenOn);
+            DiaryPage::Build(&currentDiaryPage);
+            platform::SetFileChangeFailure(0, false);
+            EXPECT_EQ(TempDir::Read("save/pages.sav"), before) << "step " << k;
+            EXPECT_NE(TempDir::Read("loadlog.txt").find("could not be stored"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(SavedGames, ABaseSaveCopiesTheWorkingSetExactlyAndLoadsBackAtTheBase) {
