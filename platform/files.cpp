@@ -163,6 +163,8 @@ void SetFileChangeFailure(int k, bool fromThenOn) {
     hook.count = 0;
     hook.failAt = k;
     hook.fromThenOn = fromThenOn;
+    hook.powerCutAt = -1;
+    hook.runCount = 0;
 }
 
 int FileChangesSoFar() {

@@ -350,6 +350,7 @@ int remove(const char* path);
 // with every change from then on (k 0: no failure). With ZAN_FAIL_FILE_OP=k in the environment the
 // program stops dead at the k-th change of the run, before it is made, as a power cut would.
 namespace platform {
+// Also counts the changes of ZAN_FAIL_FILE_OP from zero again, reading it anew.
 void SetFileChangeFailure(int k, bool fromThenOn);
 // The changes counted since the last SetFileChangeFailure (or the start).
 int FileChangesSoFar();

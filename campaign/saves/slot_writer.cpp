@@ -50,21 +50,18 @@ std::string DeleteFailedLine(const std::string& name) {
     return "Delete of " + name + " file failed.";
 }
 
-// Removes a folder and its files; each failed delete is logged. True when it is gone.
+// Removes a folder and its files; each file whose delete failed is logged. True when it is gone.
 bool RemoveFolder(const std::string& folder) {
-    bool ok = true;
-    for (const std::string& name : SavedGameFileNames()) {
-        const std::string path = folder + "\\" + name;
-        if (IsFile(path) && !DeleteFileA(path.c_str())) {
-            Log(DeleteFailedLine(name));
-            ok = false;
-        }
-    }
-    // Files of other names (a stray "save.ini.new") go too.
     DWORD failed = 0;
-    if (!DeleteFolderFilesA(folder.c_str(), &failed) && failed != 0) {
+    bool ok = DeleteFolderFilesA(folder.c_str(), &failed) != FALSE;
+    if (!ok && failed != 0) {
+        // Name the saved game's files that are still there.
+        for (const std::string& name : SavedGameFileNames()) {
+            if (IsFile(folder + "\\" + name)) {
+                Log(DeleteFailedLine(name));
+            }
+        }
         Log("Delete of the files of " + folder + " failed.");
-        ok = false;
     }
     if (ok && !RemoveDirectoryA(folder.c_str())) {
         Log("Delete of folder " + folder + " failed.");

@@ -59,6 +59,13 @@ std::string Diff(const Files& a, const Files& b) {
     return names;
 }
 
+std::string Ini(int slot) {
+    char value[64] = {};
+    const std::string path = "save\\game\\save" + std::to_string(slot) + "\\save.ini";
+    GetPrivateProfileStringA("SaveGame", "Description", "", value, sizeof(value), path.c_str());
+    return value;
+}
+
 bool StrayFolders() {
     for (const auto& entry : fs::directory_iterator("save/game")) {
         const std::string name = entry.path().filename().string();
@@ -251,6 +258,44 @@ TEST_F(SavedGames, EveryFailedStepOfTheDiaryStoreKeepsItsPages) {
             EXPECT_NE(TempDir::Read("loadlog.txt").find("could not be stored"), std::string::npos);
         }
     }
+}
+
+// The program stopped dead at each change of a save in turn (ZAN_FAIL_FILE_OP, as a power cut):
+// the next access finds the previous game or the new one whole, and it loads.
+TEST_F(SavedGames, APowerCutAtAnyChangeLeavesALoadableSlot) {
+    TempDir::Write("save/game/save3/save.ini", "[SaveGame]\r\nSection=0\r\nDescription=Old\r\n");
+    ASSERT_EQ(currentMission->Save("save\\game\\save3\\mission.tsg"), 0);
+    const Files previous = SlotFiles(3);
+    platform::SetFileChangeFailure(0, false);
+    ASSERT_EQ(SaveWorkingSet(4, "Probe", false), 0);
+    const int steps = platform::FileChangesSoFar();
+    GTEST_FLAG_SET(death_test_style, "fast");
+    int cutBeforeTheSwitch = 0;
+    for (int k = 1; k <= steps; ++k) {
+        const std::string cut = std::to_string(k);
+        EXPECT_EXIT(
+            {
+                setenv("ZAN_FAIL_FILE_OP", cut.c_str(), 1);
+                platform::SetFileChangeFailure(0, false);
+                SaveWorkingSet(3, "New", false);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(3), "ZAN_FAIL_FILE_OP")
+            << "change " << k;
+        RecoverSlots();
+        EXPECT_FALSE(StrayFolders()) << "change " << k;
+        const bool old = Diff(SlotFiles(3), previous).empty();
+        cutBeforeTheSwitch += old;
+        EXPECT_EQ(Ini(3), old ? "Old" : "New") << "change " << k;
+        EXPECT_EQ(LoadGameFromSlot(3), 0) << "change " << k;
+        // Back to the previous slot for the next cut.
+        fs::remove_all("save/game/save3");
+        fs::create_directories("save/game/save3");
+        for (const auto& [name, bytes] : previous) {
+            TempDir::Write("save/game/save3/" + name, bytes);
+        }
+    }
+    EXPECT_GE(cutBeforeTheSwitch, steps - 8);
 }
 
 TEST_F(SavedGames, ABaseSaveCopiesTheWorkingSetExactlyAndLoadsBackAtTheBase) {
