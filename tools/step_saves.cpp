@@ -123,14 +123,15 @@ Canvas8 Diary(bool odd) {
     Page(c, 30, 22, 306, 396);
     Page(c, 334, 22, 608, 396);
     c.FillRect(308, 18, 332, 400, Olive(1));
-    // Stains: coffee on the odd pages, mud on the even ones.
+    // Stains, in the margins clear of the memos: coffee rings on the odd pages, mud on the even
+    // ones.
     if (odd) {
-        c.Circle(250, 90, 22, Brown(14), 2);
-        c.Circle(520, 330, 15, Brown(16), 2);
+        c.Circle(26, 200, 14, Brown(14), 2);
+        c.Circle(612, 330, 10, Brown(16), 2);
     } else {
-        c.FillCircle(560, 60, 9, Brown(12));
-        c.FillCircle(80, 300, 6, Brown(12));
-        c.FillCircle(92, 308, 3, Brown(12));
+        c.FillCircle(600, 60, 6, Brown(12));
+        c.FillCircle(34, 300, 4, Brown(12));
+        c.FillCircle(36, 310, 2, Brown(12));
     }
     // The arrow plates and the exit plate on the desk.
     c.FillRect(275, 423, 365, 448, Olive(4));

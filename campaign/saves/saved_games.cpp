@@ -76,7 +76,12 @@ bool WriteWorkingDiary(const std::vector<u8>& bytes) {
 // page in progress.
 bool SaveCampaignDiary(std::vector<u8>* slotDiary) {
     std::vector<u8> store;
-    LoadWholeFile(kDiaryStore, DiaryPageRecord::kSize * DiaryPageRecord::kMostPages, &store);
+    const LoadFileResult read =
+        LoadWholeFile(kDiaryStore, DiaryPageRecord::kSize * DiaryPageRecord::kMostPages, &store);
+    if (read != LoadFileResult::kLoaded && read != LoadFileResult::kNotOpened) {
+        // The working diary is not cut on the strength of a read that failed.
+        return false;
+    }
     const std::vector<u8> kept = FirstPages(store, saveGame->diaryPageCount);
     *slotDiary = kept;
     ByteWriter out(*slotDiary);

@@ -281,9 +281,13 @@ void DiaryPage::Build(DiaryPage* page) {
     // The store is rewritten whole with the page appended; a store that does not read keeps
     // its bytes and gains the page at its end of whole records.
     std::vector<u8> bytes;
-    LoadWholeFile(kDiaryStore, DiaryPageRecord::kSize * DiaryPageRecord::kMostPages, &bytes);
+    const LoadFileResult read =
+        LoadWholeFile(kDiaryStore, DiaryPageRecord::kSize * DiaryPageRecord::kMostPages, &bytes);
     bytes.resize(bytes.size() - bytes.size() % DiaryPageRecord::kSize);
-    if (bytes.size() / DiaryPageRecord::kSize >= DiaryPageRecord::kMostPages) {
+    if (read != LoadFileResult::kLoaded && read != LoadFileResult::kNotOpened) {
+        // A store too large or unreadable keeps its bytes.
+        WriteLogLine("loadlog.txt", "  The diary could not be read; the page is not stored.");
+    } else if (bytes.size() / DiaryPageRecord::kSize >= DiaryPageRecord::kMostPages) {
         WriteLogLine("loadlog.txt", "  The diary is full; the page is not stored.");
     } else {
         ByteWriter out(bytes);

@@ -263,6 +263,15 @@ TEST_F(DiaryTest, BuildGivesEachPageItsKindAndLineAndAppendsOneRecord) {
     }
 }
 
+TEST_F(DiaryTest, AStoreThatDoesNotReadKeepsItsBytes) {
+    const std::string tooLarge(3094u * 129u, '\0');
+    TempDir::Write("save/pages.sav", tooLarge);
+    currentDiaryPage.AppendLine(0, "Pvt. Able");
+    DiaryPage::Build(&currentDiaryPage);
+    EXPECT_EQ(TempDir::Read("save/pages.sav"), tooLarge);
+    EXPECT_NE(TempDir::Read("loadlog.txt").find("could not be read"), std::string::npos);
+}
+
 TEST_F(DiaryTest, ResetMissionEventsClearsTheSixBytes) {
     saveGame->events.orderAct = 4;
     saveGame->events.movieAct = 5;

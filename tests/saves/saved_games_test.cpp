@@ -366,6 +366,15 @@ TEST_F(SavedGames, ACampaignSaveKeepsThePageInProgressAndItsLoadRestoresIt) {
     }
 }
 
+TEST_F(SavedGames, AWorkingDiaryThatDoesNotReadIsNotCut) {
+    CampaignInPlay(1);
+    const std::string tooLarge(3094u * 129u, '\0');
+    TempDir::Write("save/pages.sav", tooLarge);
+    EXPECT_EQ(SaveWorkingSet(6, "Hedgerows", true), -1);
+    EXPECT_EQ(TempDir::Read("save/pages.sav"), tooLarge);
+    EXPECT_TRUE(SlotFiles(6).empty());
+}
+
 TEST_F(SavedGames, HostileSlotsAreRefusedChangingNothing) {
     // A good campaign slot to spoil one way at a time.
     CampaignInPlay(1);

@@ -13,6 +13,7 @@
 #include "model/scenario/mission.h"
 #include "platform/win32.h"
 #include "tactical_infobar/started_game.h"
+#include "run_game.h"
 #include "test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,26 @@ void LoadSaveScreenRun() {
     Check(Ini(3, "Description") == "Carentan road at dusk, with t", "the label cut to 29");
     Check(Ini(3, "Section") == "0", "saved at the base");
     Check(fs::exists("scr0.bmp"), "Print Screen while typing");
+    // The shot: the chosen slot framed in yellow, its label typed in light grey, the other
+    // labels in yellow.
+    const rungame::Bmp shot = rungame::ReadBmpFile("scr0.bmp");
+    const rungame::Rgb yellow{255, 255, 0};
+    Check(shot.ok && shot.Pixel(200, 251) == yellow && shot.Pixel(200, 277) == yellow &&
+              shot.Pixel(28, 264) == yellow,
+          "the chosen slot's frame");
+    int typed = 0, label = 0;
+    for (int y = 258; y < 275; ++y) {
+        for (int x = 38; x < 290; ++x) {
+            typed += shot.Pixel(x, y) == rungame::Rgb{220, 220, 220};
+        }
+    }
+    for (int y = 214; y < 231; ++y) {
+        for (int x = 350; x < 600; ++x) {
+            label += shot.Pixel(x, y) == rungame::Rgb{220, 220, 0};
+        }
+    }
+    Check(typed > 40, "the typed label in light grey");
+    Check(label > 40, "slot 9's label in yellow");
 
     // Load mode: choose slot 3, yes: the base.
     hand.Click(kSlot3X, kSlot3Y);
