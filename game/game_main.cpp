@@ -1,7 +1,9 @@
 #include "game/game_main.h"
 
+#include "campaign/frontend/diary_screen.h"
 #include "campaign/frontend/main_menu.h"
 #include "campaign/frontend/screens.h"
+#include "campaign/saves/saved_games.h"
 #include "campaign/saves/transition_map.h"
 #include "engine/display/gwindow.h"
 #include "engine/util/log.h"
@@ -13,6 +15,7 @@
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
 #include "model/scenario/campaign.h"
+#include "model/scenario/diary_page.h"
 #include "model/scenario/limbo.h"
 #include "model/scenario/mission.h"
 #include "net/network.h"

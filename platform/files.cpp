@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -104,6 +105,70 @@ std::string MapPath(const char* windowsPath) {
         result += '/';
     }
     return result;
+}
+
+namespace detail {
+
+namespace {
+
+struct ChangeHook {
+    int count = 0;
+    int failAt = 0;
+    bool fromThenOn = false;
+    int powerCutAt = -1; // -1: not read from the environment yet
+    int runCount = 0;
+};
+
+ChangeHook& Hook() {
+    static ChangeHook hook;
+    return hook;
+}
+
+bool UnderSave(const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    return EqualNoCase(first, "save");
+}
+
+} // namespace
+
+bool AllowFileChange(const std::string& mappedPath) {
+    if (!UnderSave(mappedPath)) {
+        return true;
+    }
+    ChangeHook& hook = Hook();
+    if (hook.powerCutAt < 0) {
+        const char* text = std::getenv("ZAN_FAIL_FILE_OP");
+        hook.powerCutAt = text ? std::max(0, std::atoi(text)) : 0;
+    }
+    hook.runCount += 1;
+    if (hook.powerCutAt > 0 && hook.runCount == hook.powerCutAt) {
+        std::fprintf(stderr, "ZAN_FAIL_FILE_OP: stopped before change %d (%s)\n", hook.runCount,
+                     mappedPath.c_str());
+        std::fflush(stderr);
+        ::_exit(3);
+    }
+    hook.count += 1;
+    if (hook.failAt > 0 &&
+        (hook.count == hook.failAt || (hook.fromThenOn && hook.count > hook.failAt))) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace detail
+
+void SetFileChangeFailure(int k, bool fromThenOn) {
+    detail::ChangeHook& hook = detail::Hook();
+    hook.count = 0;
+    hook.failAt = k;
+    hook.fromThenOn = fromThenOn;
+    hook.powerCutAt = -1;
+    hook.runCount = 0;
+}
+
+int FileChangesSoFar() {
+    return detail::Hook().count;
 }
 
 } // namespace platform
@@ -260,6 +325,10 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, SECURITY_ATTR
         return INVALID_HANDLE_VALUE;
     }
     if (truncate && !(access & GENERIC_WRITE)) {
+        return INVALID_HANDLE_VALUE;
+    }
+    if (((access & GENERIC_WRITE) || (flags & O_CREAT)) &&
+        !platform::detail::AllowFileChange(path)) {
         return INVALID_HANDLE_VALUE;
     }
     std::lock_guard<std::mutex> lock(fileMutex);
@@ -448,6 +517,9 @@ BOOL DeleteFileA(LPCSTR fileName) {
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || IsOpen(path)) {
         return FALSE;
     }
+    if (!platform::detail::AllowFileChange(path)) {
+        return FALSE;
+    }
     return ::unlink(path.c_str()) == 0 ? TRUE : FALSE;
 }
 
@@ -491,6 +563,9 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR newFile, DWORD flags) {
     if (writeThrough && !SyncPath(from, false)) {
         return FALSE;
     }
+    if (!platform::detail::AllowFileChange(to)) {
+        return FALSE;
+    }
     if (::rename(from.c_str(), to.c_str()) != 0) {
         return FALSE;
     }
@@ -506,7 +581,135 @@ BOOL CreateDirectoryA(LPCSTR pathName, SECURITY_ATTRIBUTES*) {
     if (path.empty()) {
         return FALSE;
     }
+    if (!platform::detail::AllowFileChange(path)) {
+        return FALSE;
+    }
     return ::mkdir(path.c_str(), 0755) == 0 ? TRUE : FALSE;
+}
+
+namespace {
+
+// The path without the slash MapPath keeps at the end of a folder's name.
+std::string FolderPath(LPCSTR windowsPath) {
+    std::string path = platform::MapPath(windowsPath);
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a file inside the folder (not below it) is open.
+bool HoldsOpenFile(const std::string& folder) {
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) {
+        return false;
+    }
+    bool open = false;
+    while (dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && IsOpen(folder + "/" + name)) {
+            open = true;
+        }
+    }
+    ::closedir(d);
+    return open;
+}
+
+} // namespace
+
+BOOL MoveDirectoryA(LPCSTR existing, LPCSTR newName) {
+    const std::string from = FolderPath(existing);
+    const std::string to = FolderPath(newName);
+    if (from.empty() || to.empty() || from == "." || to == ".") {
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> lock(fileMutex);
+    struct stat st;
+    if (!IsFolder(from) || ::lstat(to.c_str(), &st) == 0 || HoldsOpenFile(from)) {
+        return FALSE;
+    }
+    if (!platform::detail::AllowFileChange(to)) {
+        return FALSE;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return FALSE;
+    }
+    SyncPath(FolderOf(to), true);
+    return TRUE;
+}
+
+BOOL RemoveDirectoryA(LPCSTR pathName) {
+    const std::string path = FolderPath(pathName);
+    if (path.empty() || path == "." || !IsFolder(path)) {
+        return FALSE;
+    }
+    if (!platform::detail::AllowFileChange(path)) {
+        return FALSE;
+    }
+    return ::rmdir(path.c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOL DeleteFolderFilesA(LPCSTR pathName, DWORD* failed) {
+    if (failed != nullptr) {
+        *failed = 0;
+    }
+    const std::string path = FolderPath(pathName);
+    if (path.empty() || !IsFolder(path)) {
+        return FALSE;
+    }
+    DIR* d = ::opendir(path.c_str());
+    if (d == nullptr) {
+        return FALSE;
+    }
+    // The names first, in byte order, so the deletes go in the same order on every run.
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && !IsFolder(path + "/" + name)) {
+            names.push_back(name);
+        }
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    DWORD misses = 0;
+    for (const std::string& name : names) {
+        const std::string file = path + "/" + name;
+        bool ok = false;
+        {
+            std::lock_guard<std::mutex> lock(fileMutex);
+            ok = !IsOpen(file) && platform::detail::AllowFileChange(file) &&
+                 ::unlink(file.c_str()) == 0;
+        }
+        if (!ok) {
+            ++misses;
+        }
+    }
+    if (failed != nullptr) {
+        *failed = misses;
+    }
+    return misses == 0 ? TRUE : FALSE;
+}
+
+DWORD GetFileAttributesA(LPCSTR pathName) {
+    const std::string path = FolderPath(pathName);
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL FlushPathA(LPCSTR pathName) {
+    const std::string path = FolderPath(pathName);
+    if (path.empty()) {
+        return FALSE;
+    }
+    return SyncPath(path, IsFolder(path)) ? TRUE : FALSE;
 }
 
 namespace crt {
@@ -517,6 +720,11 @@ FILE* fopen(const char* path, const char* mode) {
     }
     std::string mapped = platform::MapPath(path);
     if (mapped.empty() || !RuntimeOpenAllowed(mapped, mode)) {
+        return nullptr;
+    }
+    const bool changes = std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr ||
+                         std::strchr(mode, '+') != nullptr;
+    if (changes && !platform::detail::AllowFileChange(mapped)) {
         return nullptr;
     }
     // The Windows runtime's text and binary flags mean nothing here.
@@ -539,6 +747,9 @@ int remove(const char* path) {
         if (IsOpen(mapped)) {
             return -1;
         }
+    }
+    if (!platform::detail::AllowFileChange(mapped)) {
+        return -1;
     }
     return std::remove(mapped.c_str());
 }

@@ -24,6 +24,12 @@ struct HWND__ {
 
 namespace platform::detail {
 
+// ---- the file-change hook -----------------------------------------------------------------------
+// Counts a change of the mapped path when it lies under "save/": false when the hook makes this
+// change fail (the caller then changes nothing and reports a failure). At the change that
+// ZAN_FAIL_FILE_OP names the program ends here.
+bool AllowFileChange(const std::string& mappedPath);
+
 // ---- windows ------------------------------------------------------------------------------------
 // The first window the program created (null before), the one that gets all input.
 HWND MainWindow();

@@ -161,13 +161,17 @@ bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
     }
     // Written beside the file and renamed over it, so a failed write never leaves half a file.
     std::string temp = path + ".new";
+    if (!platform::detail::AllowFileChange(temp)) {
+        return false;
+    }
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) {
         return false;
     }
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ok || !platform::detail::AllowFileChange(path) ||
+        std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
     }

@@ -310,6 +310,21 @@ BOOL DeleteFileA(LPCSTR fileName);
 // either file is open or either is a folder.
 BOOL MoveFileExA(LPCSTR existing, LPCSTR newFile, DWORD flags);
 BOOL CreateDirectoryA(LPCSTR path, SECURITY_ATTRIBUTES* security);
+// Renames a folder; fails when the target exists, either is a file or a file in the folder is
+// open. The rename is on disk when it returns.
+BOOL MoveDirectoryA(LPCSTR existing, LPCSTR newName);
+// Removes an empty folder.
+BOOL RemoveDirectoryA(LPCSTR path);
+// Deletes the plain files of a folder (not its subfolders); the number of files that could not
+// be deleted goes to failed when given. FALSE when the folder cannot be read or a delete failed.
+BOOL DeleteFolderFilesA(LPCSTR path, DWORD* failed);
+// Flushes a file's data, or a folder's entries, to disk.
+BOOL FlushPathA(LPCSTR path);
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+// FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_NORMAL for a file, INVALID_FILE_ATTRIBUTES
+// when there is nothing at the path.
+DWORD GetFileAttributesA(LPCSTR path);
 
 // ---- private-profile (INI) files ------------------------------------------------------------
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
@@ -328,3 +343,15 @@ time_t time(time_t* out);
 FILE* fopen(const char* path, const char* mode);
 int remove(const char* path);
 } // namespace crt
+
+// ---- the file-change hook of the saved games ---------------------------------------------------
+// Every change of a file or folder under "save" (an open for writing, a rename, a delete, a
+// folder made or removed) counts. A test may make the k-th change from now fail once, or fail
+// with every change from then on (k 0: no failure). With ZAN_FAIL_FILE_OP=k in the environment the
+// program stops dead at the k-th change of the run, before it is made, as a power cut would.
+namespace platform {
+// Also counts the changes of ZAN_FAIL_FILE_OP from zero again, reading it anew.
+void SetFileChangeFailure(int k, bool fromThenOn);
+// The changes counted since the last SetFileChangeFailure (or the start).
+int FileChangesSoFar();
+} // namespace platform

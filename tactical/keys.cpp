@@ -228,7 +228,14 @@ int World::OnKeyUp(u32 key) {
                 SetDisplayMode24();
             }
             const i32 loaded = RunModal(key == VK_F2 ? frontEnd.saveGame : frontEnd.loadGame);
-            if (key == VK_F3 && loaded >= 0) {
+            if (key == VK_F3 && loaded == 0) {
+                // A game saved at the base goes on there, as the menu's load does.
+                PopScreen();
+                PushScreen(frontEnd.runMainMenu);
+                PushScreen(frontEnd.runBase);
+                quit = 1;
+            } else if (key == VK_F3 && loaded == 1) {
+                // The tactical screen starts again on the loaded campaign's map.
                 quit = 1;
             }
             SetDisplayMode8();

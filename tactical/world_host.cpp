@@ -83,7 +83,7 @@ void World::EndCurrentTurn() {
 }
 
 void World::AddDiaryCasualty(const char* fullName) {
-    currentDiaryPage.AppendLine(0, fullName);
+    currentDiaryPage.AppendLine(1, fullName);
 }
 
 GGraphPrimitive* World::GetMapSurface() {

@@ -1,5 +1,5 @@
 // The front end's screens that the tactical screen hands over to (through its front-end table,
-// which the composition root fills with these), and the reset of a map's events.
+// which the composition root fills with these).
 #pragma once
 
 #include "engine/util/types.h"
@@ -21,5 +21,3 @@ void RunDiaryScreen();
 // base and 1 for one saved during a mission.
 i32 SaveGame();
 i32 LoadGame();
-// The Campaign's record of what happened on the current map := FF FF 00 00 00 00.
-void ResetMissionEvents(Campaign* campaign);

@@ -47,12 +47,16 @@ i32 SaveTransitionMap(bool includeLimbo) {
         WriteLogLine("savelog.txt", "  Saved map could not be written.");
         return -1;
     }
-    char number[16];
-    WritePrivateProfileStringA("SaveGame", "Section", "1", ".\\save\\save.ini");
-    std::snprintf(number, sizeof(number), "%d", saveGame->mapGrid.MapX);
-    WritePrivateProfileStringA("SaveGame", "MapX", number, ".\\save\\save.ini");
-    std::snprintf(number, sizeof(number), "%d", saveGame->mapGrid.MapY);
-    WritePrivateProfileStringA("SaveGame", "MapY", number, ".\\save\\save.ini");
+    char column[16];
+    char row[16];
+    std::snprintf(column, sizeof(column), "%d", saveGame->mapGrid.MapX);
+    std::snprintf(row, sizeof(row), "%d", saveGame->mapGrid.MapY);
+    if (!WritePrivateProfileStringA("SaveGame", "Section", "1", ".\\save\\save.ini") ||
+        !WritePrivateProfileStringA("SaveGame", "MapX", column, ".\\save\\save.ini") ||
+        !WritePrivateProfileStringA("SaveGame", "MapY", row, ".\\save\\save.ini")) {
+        WriteLogLine("savelog.txt", "  save.ini could not be written.");
+        return -1;
+    }
     WriteLogLine("savelog.txt", "Leaving SaveTransitionMap");
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "model/scenario/markers.h"
 #include "tactical/end_primary.h"
+#include "tactical/front_end.h"
 #include "tactical/markers.h"
 
 #include <filesystem>
@@ -100,8 +101,16 @@ TEST_F(TurnsTest, TwoPlayerEndsTravelAsGameEvents) {
 
 // The company leaves by the north edge at a given time after the operation's start (00:00 on
 // day 0 for operation numbers without a start time of their own).
+inline int diaryShown = 0;
+
 class LeavingTest : public TurnsTest {
 protected:
+    void SetUp() override {
+        TurnsTest::SetUp();
+        // The diary between the maps is modal; here it only counts its showings.
+        diaryShown = 0;
+        frontEnd.runDiaryScreen = [] { ++diaryShown; };
+    }
     void LeaveNorthAfter(i8 hours, i8 minutes) {
         saveGame->missionNumber = Campaign::kNoOperation;
         saveGame->mapGrid.SetCurrent(2, 3);
@@ -140,6 +149,9 @@ TEST_F(LeavingTest, SixtyHoursAndAHalfStillLoadTheNextMapAndItsFiles) {
     EXPECT_EQ(saveGame->mapGrid.MapX, 2);
     EXPECT_EQ(saveGame->mapGrid.MapY, 2);
     EXPECT_EQ(saveGame->diaryPageCount, 5);
+    // The page of the map left is stored and shown.
+    EXPECT_EQ(diaryShown, 1);
+    EXPECT_EQ(std::filesystem::file_size("save/pages.sav"), 3094u);
     EXPECT_EQ(saveGame->savedCurrentPlayerId, -1);
     EXPECT_EQ(saveGame->landingPending, 0);
     EXPECT_EQ(scenario->exitDirection, 0u);
