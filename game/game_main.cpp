@@ -1,6 +1,8 @@
 #include "game/game_main.h"
 
+#include "campaign/base/base.h"
 #include "campaign/frontend/main_menu.h"
+#include "campaign/frontend/net_hooks.h"
 #include "campaign/frontend/screens.h"
 #include "campaign/saves/transition_map.h"
 #include "engine/display/gwindow.h"
@@ -15,6 +17,7 @@
 #include "model/scenario/campaign.h"
 #include "model/scenario/limbo.h"
 #include "model/scenario/mission.h"
+#include "net/net_menu.h"
 #include "net/network.h"
 #include "rules/orders/orders.h"
 #include "platform/backend.h"
@@ -54,6 +57,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
     eventHandlers.Clear();
     platform::SetCloseHook([] { CloseGame(); });
     socketEventHandler = [](u32 socket, i32 lParam) { network.HandleSocketEvent(socket, lParam); };
+    netHooks.shutdown = [] { network.Shutdown(); };
+    netHooks.initChatRoom = [] { chatRoom.Init(); };
+    netHooks.runNetMenu = RunNetMenu;
     closeGameHandler = CloseGame;
     CreateMainWindow();
     return GameMain();

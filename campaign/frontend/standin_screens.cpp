@@ -1,5 +1,5 @@
 // Stand-ins for the front-end screens the tactical screen hands over to, until they are built:
-// the score, base and award screens leave the stack as the real ones do, the options screen
+// the score and award screens leave the stack as the real ones do, the options screen
 // pops the runner pushed for it, the load/save screen cancels, and the diary shows nothing.
 #include "campaign/frontend/screens.h"
 
@@ -14,12 +14,6 @@
 // Stand-in: the result is not shown yet.
 void RunScoreScreen() {
     WriteLogLine("eventlog.txt", "RunScoreScreen");
-    PopScreen();
-}
-
-// Stand-in: the base has no buildings yet.
-void RunBase() {
-    WriteLogLine("eventlog.txt", "RunBase");
     PopScreen();
 }
 

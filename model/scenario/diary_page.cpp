@@ -14,3 +14,9 @@ void DiaryPage::AppendLine(i32 i, const char* line) {
 // Stand-in until the diary is built: the pages are not written yet; the page of the map keeps
 // its texts.
 void DiaryPage::Build(DiaryPage*) {}
+
+void DiaryPage::Clear() {
+    for (String& text : texts) {
+        text = "";
+    }
+}

@@ -12,6 +12,8 @@ public:
     static constexpr i32 kTexts = 3;
     // Appends a tab, the text and a line break to text i (0..2).
     void AppendLine(i32 i, const char* line);
+    // Empties the three texts.
+    void Clear();
     // Fills the page of the map being left from the Campaign and appends it to the diary.
     static void Build(DiaryPage* page);
 

@@ -1,12 +1,14 @@
 // The first soldier of the practice mission played from the main menu: the real program,
-// headless, driven by scripts. The stand-in menu's Return starts practice scenario 0 and the
-// typed code clears the men's parachute harness. In the walk script the first unit walks a cell
+// headless, driven by scripts. The road from the main menu starts practice scenario 0 (how long
+// the start is held on the training screen picks where the stick lands) and the typed code clears
+// the men's parachute harness. In the walk script the first unit walks a cell
 // east, then orders a walk far to the west, farther than his points carry him; Space ends the
 // other units' turns until the round comes back to him, and then continues his walk. In the
 // fight script he crouches, looks around twice (the second look spots the German sentry four
 // cells from where he landed), fires a snap shot at the sentry, readies a hand grenade from the
 // info bar's weapons view and throws it at the sentry. The four runs (each script twice) go side by
 // side; the two runs of a script must leave the same files.
+#include "road.h"
 #include "run_game.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ namespace {
 
 constexpr int kSteps = 8;
 constexpr int kBurstSnaps = 14;
-constexpr int kRoundPresses = 73;
+constexpr int kRoundPresses = 77;
 constexpr int kContinueSnaps = 8;
 constexpr int kBlastSnaps = 16;
 
@@ -32,10 +34,10 @@ constexpr int kBlastSnaps = 16;
 // (338, 210), Crouch at (371, 242), Snap shot at (371, 274), Throw grenade at (404, 274), Ready
 // weapon at (338, 306). The sentry stands four cells east and three north of the first unit, on
 // the cell at (448, 96) to (479, 127).
-const char* const kStart = R"(wait 300
-key RETURN tap
-wait 2000
-move 320 200
+// After the road (its start held ms on the training screen, which picks where the stick lands):
+// the harness cleared and the view on the first unit.
+std::string Start(int ms) {
+    return road::ToPracticeAfter(ms) + R"(move 320 200
 wait 100
 type velvetcup
 wait 200
@@ -43,15 +45,14 @@ key HOME tap
 wait 300
 snap start.bmp
 )";
+}
 
-const char* const kEnd = R"(key F12 tap
-wait 1500
-key ESCAPE tap
-wait 500
-)";
+const char* const kEnd = road::kLeave;
 
+// The walk lands the stick in the meadow west of the farm, the fight in the plough field by
+// the sentry.
 std::string WalkScript() {
-    std::string s = kStart;
+    std::string s = Start(12000);
     s += R"(rclick 320 200
 wait 300
 move 338 210
@@ -95,7 +96,7 @@ snap far.bmp
 // The weapons view lists the weapons with the last one carried on top: the two grenades above the
 // BAR. Back at (600, 464) readies the selected line.
 std::string FightScript() {
-    std::string s = kStart;
+    std::string s = Start(4000);
     s += R"(rclick 320 200
 wait 300
 move 371 242
