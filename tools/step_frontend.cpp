@@ -4,7 +4,7 @@
 //   stills\training.gef    the training selection: a range board on the left, the list, the
 //                          description and the mini-map's frames, the start and exit buttons at
 //                          rest.
-//   stills\dedication.gef  a citation sheet framed for the dedication's text.
+//   stills\dedication.gef  a dark citation board framed for the dedication's text.
 //   stills\latrine.gef     the latrine's plank walls, door and bench.
 //   anim\star.gef          8 frames of 32 x 32: a turning four-pointed star.
 //   stills\comp.gpk        entries 7..15 added to the seven the tactical screen's step wrote:
@@ -193,14 +193,15 @@ Canvas8 TrainingStill() {
 }
 
 Canvas8 DedicationStill() {
-    Canvas8 c(640, 480, Olive(3));
-    c.FillRect(80, 40, 560, 400, Straw(14));
-    c.Rect(84, 44, 556, 396, Brown(10));
-    c.Rect(88, 48, 552, 392, Brown(14));
-    // An eagle's wings over the sheet's heading.
-    c.FillPolygon({{320, 60}, {250, 70}, {300, 84}}, Brown(8));
-    c.FillPolygon({{320, 60}, {390, 70}, {340, 84}}, Brown(8));
-    c.FillCircle(320, 72, 8, Brown(6));
+    // A dark citation board, so that the light text reads, framed in straw.
+    Canvas8 c(640, 480, Olive(4));
+    c.FillRect(80, 40, 560, 400, Grey(3));
+    c.Rect(84, 44, 556, 396, Straw(8));
+    c.Rect(88, 48, 552, 392, Straw(5));
+    // An eagle's wings over the board's heading.
+    c.FillPolygon({{320, 60}, {250, 70}, {300, 84}}, Straw(10));
+    c.FillPolygon({{320, 60}, {390, 70}, {340, 84}}, Straw(10));
+    c.FillCircle(320, 72, 8, Straw(13));
     return c;
 }
 

@@ -1,6 +1,7 @@
 // The front end as a new player meets it: the real program, headless, driven by scripts. The first
 // menu (the highlight and its stars, grey Continue and Save, the disclaimer that later goes), Esc
-// to quit; the road to a practice mission and back to a menu with Continue and Save on; Credits:
+// to quit; the road to a practice mission and back to a menu with Continue and Save on (Print
+// Screen on its screens); Credits:
 // the intro, the credits and the dedication in turn, then the menu again. Each script runs twice
 // and must leave the same pictures and logs.
 #include "road.h"
@@ -120,11 +121,15 @@ TEST(FrontEndRun, TheFirstMenuAndEscToQuit) {
 }
 
 const std::string kRoad = std::string(road::kToTraining) + R"(snap training.bmp
+key SNAPSHOT tap
+wait 50
 click 480 445
 wait 2000
 key F12 tap
 wait 1500
 snap base.bmp
+key SNAPSHOT tap
+wait 50
 key ESCAPE tap
 wait 500
 snap menu.bmp
@@ -156,6 +161,19 @@ TEST(FrontEndRun, TheRoadToAPracticeMissionAndBack) {
     EXPECT_GT(same, mini.width * mini.height * 9 / 10);
     // Back at the base after the score screen, the stick still chosen.
     const rungame::Bmp base = run.ReadBmp("base.bmp");
+    // Print Screen wrote what each screen showed.
+    for (const auto& [name, shown] :
+         {std::pair{"scr0.bmp", &training}, std::pair{"scr1.bmp", &base}}) {
+        const rungame::Bmp shot = run.ReadBmp(name);
+        ASSERT_TRUE(shot.ok) << name;
+        int differing = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                differing += !(shot.Pixel(x, y) == shown->Pixel(x, y));
+            }
+        }
+        EXPECT_LT(differing, 640 * 480 / 100) << name;
+    }
     EXPECT_GT(Count(base, kYellow, 200, 325, 440, 345), 30);
     // The menu again, with the Mission in memory: Continue and Save are on.
     const rungame::Bmp menu = run.ReadBmp("menu.bmp");
