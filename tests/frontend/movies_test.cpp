@@ -1,4 +1,5 @@
-// The movie screens' keys, a clip that does not open, the logo runner's flags, and the latrine:
+// The movie screens' keys, a clip that does not open, the logo runner's flags, no frames while the
+// application is inactive, and the latrine:
 // in-process, each case in a child process of its own.
 #include "campaign/base/base.h"
 #include "campaign/frontend/latrine.h"
@@ -47,12 +48,12 @@ TEST(Movies, KeysPauseStopAndResume) {
 void MissingClipAndLogo() {
     TempDir dir;
     StartGame({"movies"});
-    // No intro: its screen goes at once and the one under it is next.
-    fs::remove("movies/Zan-Open.smk");
+    // No credits clip: its screen goes at once and the one under it is next.
+    fs::remove("movies/credits.smk");
     ClearScreenStack();
     PushScreen(RunMainMenu);
-    PushScreen(PlayIntroMovie);
-    PlayIntroMovie();
+    PushScreen(PlayCreditsMovie);
+    PlayCreditsMovie();
     FE_CHECK(screenStackDepth == 1 && screenStack[0] == RunMainMenu);
     // The logo runner keeps the flags: a stop already set ends it before any frame.
     PushScreen(PlayLogoMovie);
@@ -60,15 +61,33 @@ void MissingClipAndLogo() {
     moviePaused = 1;
     PlayLogoMovie();
     FE_CHECK(movieStop == 1 && moviePaused == 1 && screenStackDepth == 1);
-    // The credits reset them, and a release of the left button stops the clip.
-    PushScreen(PlayCreditsMovie);
+    // The intro resets them, and a release of the left button stops the clip.
+    PushScreen(PlayIntroMovie);
     PostMessageA(mainSystem.window->GetHandle(), WM_LBUTTONUP, 0, 0);
-    PlayCreditsMovie();
+    PlayIntroMovie();
     FE_CHECK(movieStop == 1 && moviePaused == 0 && screenStackDepth == 1);
+    // While the application is inactive the intro shows no frame, but its keys are still taken:
+    // the screen stays as the runner cleared it, black, and Esc ends the clip.
+    PushScreen(PlayIntroMovie);
+    mainSystem.active = 0;
+    PostMessageA(mainSystem.window->GetHandle(), WM_KEYUP, VK_ESCAPE, 0);
+    PlayIntroMovie();
+    mainSystem.active = 1;
+    FE_CHECK(movieStop == 1 && screenStackDepth == 1);
+    screen16.SaveBmp("inactive.bmp");
+    const rungame::Bmp inactive = rungame::ReadBmpFile("inactive.bmp");
+    FE_CHECK(inactive.ok);
+    int lit = 0;
+    for (int y = 0; y < 480; y += 4) {
+        for (int x = 0; x < 640; x += 4) {
+            lit += !(inactive.Pixel(x, y) == rungame::Rgb{0, 0, 0});
+        }
+    }
+    FE_CHECK(lit == 0);
     std::exit(frontendtest::ok ? 0 : 1);
 }
 
-TEST(Movies, AMissingClipPopsItsScreenAndTheLogoKeepsTheFlags) {
+TEST(Movies, AMissingClipPopsItsScreenTheLogoKeepsTheFlagsAndInactiveShowsNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(MissingClipAndLogo(), ::testing::ExitedWithCode(0), "");
 }
