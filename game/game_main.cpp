@@ -1,7 +1,9 @@
 #include "game/game_main.h"
 
+#include "campaign/base/base.h"
 #include "campaign/frontend/diary_screen.h"
 #include "campaign/frontend/main_menu.h"
+#include "campaign/frontend/net_hooks.h"
 #include "campaign/frontend/screens.h"
 #include "campaign/saves/saved_games.h"
 #include "campaign/saves/transition_map.h"
@@ -18,6 +20,7 @@
 #include "model/scenario/diary_page.h"
 #include "model/scenario/limbo.h"
 #include "model/scenario/mission.h"
+#include "net/net_menu.h"
 #include "net/network.h"
 #include "rules/orders/orders.h"
 #include "platform/backend.h"
@@ -57,6 +60,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
     eventHandlers.Clear();
     platform::SetCloseHook([] { CloseGame(); });
     socketEventHandler = [](u32 socket, i32 lParam) { network.HandleSocketEvent(socket, lParam); };
+    netHooks.shutdown = [] { network.Shutdown(); };
+    netHooks.initChatRoom = [] { chatRoom.Init(); };
+    netHooks.runNetMenu = RunNetMenu;
     closeGameHandler = CloseGame;
     CreateMainWindow();
     return GameMain();

@@ -3,6 +3,7 @@
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
+#include "engine/app/screenshot.h"
 #include "engine/display/gfont.h"
 #include "engine/display/gpk.h"
 #include "engine/display/graph_primitive.h"
@@ -128,7 +129,10 @@ int FormMouseMove(Control*, u32, i32, u32) {
     return 0;
 }
 
-int FormKeyUp(Control*, u32, i32, u32) {
+int FormKeyUp(Control*, u32 wParam, i32, u32) {
+    if (encyclopedia && encyclopedia->form) {
+        ScreenshotKey(wParam, encyclopedia->form->surface);
+    }
     return 0;
 }
 

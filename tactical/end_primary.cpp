@@ -2,6 +2,7 @@
 
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
+#include "engine/app/screenshot.h"
 #include "engine/display/gfont.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
@@ -112,6 +113,9 @@ void EndPrimary::Run() {
 }
 
 int EndPrimary::KeyUp(Control*, u32 wParam, i32, u32) {
+    if (endPrimaryScreen && ScreenshotKey(wParam, endPrimaryScreen->surface)) {
+        return 0;
+    }
     if (endPrimaryScreen && wParam == VK_ESCAPE) {
         endPrimaryScreen->done = 1;
     }
@@ -168,6 +172,9 @@ void MapKey::Run() {
 }
 
 int MapKey::KeyUp(Control*, u32 wParam, i32, u32) {
+    if (mapKeyScreen && ScreenshotKey(wParam, mapKeyScreen->surface)) {
+        return 0;
+    }
     if (mapKeyScreen && wParam == VK_ESCAPE) {
         mapKeyScreen->done = 1;
     }

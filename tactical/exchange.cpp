@@ -3,6 +3,7 @@
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
+#include "engine/app/screenshot.h"
 #include "engine/display/gfont.h"
 #include "engine/display/gpk.h"
 #include "engine/display/graph_primitive.h"
@@ -97,9 +98,8 @@ int KeyUp(Control*, u32 wParam, i32, u32) {
     if (wParam == VK_ESCAPE) {
         screen->done = 1;
         exchangeDone = true;
-    } else if (wParam == VK_SNAPSHOT && screen->form && screen->form->surface) {
-        screen->form->surface->SaveBmp(mainSystem.GetScreenshotName().Text());
-        ++mainSystem.screenshotCounter;
+    } else {
+        ScreenshotKey(wParam, screen->form ? screen->form->surface : nullptr);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
+#include "engine/app/screenshot.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
 #include "engine/ui/text_entry.h"
@@ -16,16 +17,16 @@
 #include "model/objects/send_command.h"
 #include "model/objects/soldier.h"
 #include "model/scenario/campaign.h"
-#include "net/relay/net_link.h"
 #include "model/scenario/mission.h"
 #include "model/scenario/scenario.h"
+#include "net/relay/net_link.h"
 #include "net/relay/net_message.h"
-#include "tactical/info_bar.h"
-#include "tactical/net_messages.h"
 #include "rules/turn/turn_rules.h"
 #include "tactical/command_tables.h"
-#include "tactical/world.h"
 #include "tactical/front_end.h"
+#include "tactical/info_bar.h"
+#include "tactical/net_messages.h"
+#include "tactical/world.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -203,8 +204,7 @@ int World::OnKeyUp(u32 key) {
         }
         break;
     case VK_SNAPSHOT:
-        screen8.SaveBmp(mainSystem.GetScreenshotName().Text());
-        mainSystem.screenshotCounter += 1;
+        TakeScreenshot(&screen8);
         break;
     case VK_F1:
         PushScreen(RunTacticalMission);

@@ -2,6 +2,7 @@
 
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
+#include "engine/app/screenshot.h"
 #include "engine/display/gfont.h"
 #include "engine/display/gpk.h"
 #include "engine/display/graph_primitive.h"
@@ -31,9 +32,8 @@ constexpr RECT kLetterOk = {548, 423, 632, 468};
 int LettersKeyUp(Control*, u32 wParam, i32, u32) {
     if (wParam == VK_ESCAPE) {
         letterDone = 1;
-    } else if (wParam == VK_SNAPSHOT && letterForm && letterForm->surface) {
-        letterForm->surface->SaveBmp(mainSystem.GetScreenshotName().Text());
-        ++mainSystem.screenshotCounter;
+    } else {
+        ScreenshotKey(wParam, letterForm ? letterForm->surface : nullptr);
     }
     return 0;
 }

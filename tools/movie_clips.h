@@ -1,7 +1,9 @@
-// The stand-in movie clips, drawn in code: scrolling colour bands, a sliding square, a rolling
-// disc, the clip's title and a progress bar, with a tone as the sound track. The palette
-// changes halfway through (the bands change colour and the tone rises). Shared by the data
-// builder and the video tests, which compare decoded frames with these.
+// The stand-in movie clips, drawn in code, with a tone as the sound track. The demonstration,
+// logo and mission clips are a test pattern: scrolling colour bands, a sliding square, a rolling
+// disc, the clip's title and a progress bar; the palette changes halfway through (the bands
+// change colour and the tone rises). The intro is a scene: a transport crossing moonlit fields,
+// canopies opening behind it, then the title; the credits roll up over the same fields. Shared by
+// the data builder and the video tests, which compare decoded frames with these.
 #pragma once
 
 #include "tools/smacker_writer.h"
@@ -100,6 +102,12 @@ inline const uint8_t* Glyph(char c) {
         {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
         {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
         {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}},
+        {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+        {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x1B, 0x11}},
+        {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+        {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}},
+        {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
+        {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
         {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}},
         {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
         {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
@@ -122,8 +130,8 @@ inline const uint8_t* Glyph(char c) {
     return blank;
 }
 
-// The palette of frame f (6-bit components).
-inline std::vector<uint8_t> ClipPalette(const ClipSpec& spec, int f) {
+// The test pattern's palette of frame f (6-bit components).
+inline std::vector<uint8_t> PatternPalette(const ClipSpec& spec, int f) {
     std::vector<uint8_t> pal(768);
     for (int i = 0; i < 256; ++i) {
         pal[i * 3] = pal[i * 3 + 1] = pal[i * 3 + 2] = static_cast<uint8_t>(i / 4);
@@ -149,8 +157,8 @@ inline std::vector<uint8_t> ClipPalette(const ClipSpec& spec, int f) {
     return pal;
 }
 
-// The palette indexes of frame f, rows top down.
-inline std::vector<uint8_t> ClipPixels(const ClipSpec& spec, int f) {
+// The test pattern's palette indexes of frame f, rows top down.
+inline std::vector<uint8_t> PatternPixels(const ClipSpec& spec, int f) {
     const int w = spec.width;
     const int h = spec.height;
     std::vector<uint8_t> px(static_cast<size_t>(w) * h);
@@ -222,6 +230,199 @@ inline std::vector<uint8_t> ClipPixels(const ClipSpec& spec, int f) {
         }
     }
     return px;
+}
+
+// ---- the intro and the credits: scenes in place of the test pattern
+
+// Scene colours (6-bit components): the night sky's ramp, the moon, the fields' greens, the
+// hedgerows, the aircraft, the canopies and the lettering.
+enum : uint8_t {
+    kSky = 32, // 32..47, dark to light
+    kMoon = 48,
+    kField = 50, // 50..53
+    kHedge = 54,
+    kPlane = 55,
+    kPlaneLit = 56,
+    kCanopy = 57,
+    kLetter = 58,
+    kShadow = 59,
+};
+
+// The second half's palette is the first light before dawn: the sky a little paler.
+inline std::vector<uint8_t> ScenePalette(bool second) {
+    std::vector<uint8_t> pal(768, 0);
+    auto set = [&pal](int i, int r, int g, int b) {
+        pal[i * 3] = static_cast<uint8_t>(r);
+        pal[i * 3 + 1] = static_cast<uint8_t>(g);
+        pal[i * 3 + 2] = static_cast<uint8_t>(b);
+    };
+    set(kWhite, 63, 63, 63);
+    for (int k = 0; k < 16; ++k) {
+        set(kSky + k, 2 + k / 2 + (second ? 3 : 0), 3 + k / 2 + (second ? 3 : 0), 10 + k);
+    }
+    set(kMoon, 60, 58, 44);
+    set(kField + 0, 6, 14, 6);
+    set(kField + 1, 8, 17, 7);
+    set(kField + 2, 11, 13, 6);
+    set(kField + 3, 5, 11, 8);
+    set(kHedge, 2, 7, 3);
+    set(kPlane, 8, 9, 8);
+    set(kPlaneLit, 20, 21, 18);
+    set(kCanopy, 50, 48, 36);
+    set(kLetter, 60, 52, 20);
+    set(kShadow, 1, 1, 2);
+    return pal;
+}
+
+// Capitals of the 5 x 7 glyphs, scale pixels a dot, centred on cx with their top at y.
+inline void SceneText(std::vector<uint8_t>& px, int w, int h, const std::string& text, int cx,
+                      int y, int scale, uint8_t ink) {
+    const int width = static_cast<int>(text.size()) * 6 * scale - scale;
+    const int left = cx - width / 2;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* rows = Glyph(text[i]);
+        for (int gy = 0; gy < 7; ++gy) {
+            for (int gx = 0; gx < 5; ++gx) {
+                if (!(rows[gy] & (0x10 >> gx))) {
+                    continue;
+                }
+                for (int sy = 0; sy < scale; ++sy) {
+                    for (int sx = 0; sx < scale; ++sx) {
+                        const int x = left + static_cast<int>(i) * 6 * scale + gx * scale + sx;
+                        const int yy = y + gy * scale + sy;
+                        if (x >= 0 && x < w && yy >= 0 && yy < h) {
+                            px[static_cast<size_t>(yy) * w + x] = ink;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Moonlit Normandy: the sky's ramp, the moon, a patchwork of fields under hedgerows from the
+// horizon down. The same for every frame.
+inline std::vector<uint8_t> Landscape(int w, int h, int horizon) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t c;
+            if (y < horizon) {
+                c = static_cast<uint8_t>(kSky + y * 16 / (horizon + 1));
+            } else {
+                // Fields narrowing towards the horizon, hedges between them.
+                const int depth = y - horizon + 4;
+                const int row = (depth * 3) / 40;
+                // Across: always positive, so that the division and the remainder stay simple.
+                const int across = (x - w / 2) * 16 / depth + 4096;
+                const int col = across / 64;
+                const bool hedge = (depth * 3) % 40 < 2 || across % 64 < 3;
+                c = hedge ? static_cast<uint8_t>(kHedge)
+                          : static_cast<uint8_t>(kField + (row + col) % 4);
+            }
+            px[static_cast<size_t>(y) * w + x] = c;
+        }
+    }
+    const int mx = w * 3 / 4, my = horizon / 3, mr = 26;
+    for (int y = my - mr; y <= my + mr; ++y) {
+        for (int x = mx - mr; x <= mx + mr; ++x) {
+            if ((x - mx) * (x - mx) + (y - my) * (y - my) <= mr * mr && y >= 0 && x < w) {
+                px[static_cast<size_t>(y) * w + x] = kMoon;
+            }
+        }
+    }
+    return px;
+}
+
+// A twin-engined transport seen from the side, nose right, its top-left at (x, y).
+inline void Transport(std::vector<uint8_t>& px, int w, int h, int x, int y) {
+    auto fill = [&](int l, int t, int r, int b, uint8_t c) {
+        for (int yy = t; yy <= b; ++yy) {
+            for (int xx = l; xx <= r; ++xx) {
+                if (xx >= 0 && xx < w && yy >= 0 && yy < h) {
+                    px[static_cast<size_t>(yy) * w + xx] = c;
+                }
+            }
+        }
+    };
+    fill(x, y + 10, x + 150, y + 24, kPlane);         // fuselage
+    fill(x + 150, y + 13, x + 162, y + 22, kPlane);   // nose
+    fill(x + 50, y + 20, x + 110, y + 26, kPlaneLit); // wing's edge in the moonlight
+    fill(x - 4, y - 8, x + 18, y + 12, kPlane);       // fin
+    fill(x + 66, y + 24, x + 84, y + 32, kPlane);     // engine
+    for (int k = 0; k < 6; ++k) {
+        fill(x + 30 + k * 18, y + 13, x + 36 + k * 18, y + 17, kPlaneLit); // windows
+    }
+}
+
+inline std::vector<uint8_t> IntroPixels(const ClipSpec& spec, int f) {
+    const int w = spec.width, h = spec.height;
+    std::vector<uint8_t> px = Landscape(w, h, h / 2);
+    // The transport crosses from the left; canopies open behind it in the second half.
+    const int planeX = -170 + f * (w + 170) / spec.frames;
+    Transport(px, w, h, planeX, 60);
+    for (int k = 0; k < 6; ++k) {
+        const int age = f - spec.frames / 3 - k * 2;
+        if (age < 0) {
+            continue;
+        }
+        const int cx = -170 + (spec.frames / 3 + k * 2) * (w + 170) / spec.frames + 60;
+        const int cy = 110 + age * 6;
+        for (int y = cy - 12; y <= cy; ++y) {
+            for (int x = cx - 14; x <= cx + 14; ++x) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= 14 * 14 && x >= 0 && x < w &&
+                    y >= 0 && y < h) {
+                    px[static_cast<size_t>(y) * w + x] = kCanopy;
+                }
+            }
+        }
+        for (int y = cy; y < cy + 14 && y < h; ++y) {
+            if (cx >= 0 && cx < w) {
+                px[static_cast<size_t>(y) * w + cx] = kShadow;
+            }
+        }
+    }
+    if (f >= spec.frames / 2) {
+        SceneText(px, w, h, spec.title, w / 2 + 3, h - 93, 6, kShadow);
+        SceneText(px, w, h, spec.title, w / 2, h - 96, 6, kLetter);
+    }
+    return px;
+}
+
+// The credits roll up over the moonlit fields.
+inline std::vector<uint8_t> CreditsPixels(const ClipSpec& spec, int f) {
+    const int w = spec.width, h = spec.height;
+    std::vector<uint8_t> px = Landscape(w, h, h * 2 / 3);
+    static const char* const lines[] = {
+        "CREDITS", "",         "ZAN: ORLAVET",  "", "GAME DESIGN", "THE COMPANY",
+        "",        "PICTURES", "DRAWN IN CODE", "", "SOUND",       "A TONE",
+        "",        "THANK YOU"};
+    const int top = h - f * 24;
+    for (size_t i = 0; i < sizeof(lines) / sizeof(lines[0]); ++i) {
+        SceneText(px, w, h, lines[i], w / 2, top + static_cast<int>(i) * 40, 4, kLetter);
+    }
+    return px;
+}
+
+// The palette of frame f (6-bit components).
+inline std::vector<uint8_t> ClipPalette(const ClipSpec& spec, int f) {
+    const std::string name = spec.fileName;
+    if (name == "Zan-Open.smk" || name == "credits.smk") {
+        return ScenePalette(f >= spec.frames / 2);
+    }
+    return PatternPalette(spec, f);
+}
+
+// The palette indexes of frame f, rows top down.
+inline std::vector<uint8_t> ClipPixels(const ClipSpec& spec, int f) {
+    const std::string name = spec.fileName;
+    if (name == "Zan-Open.smk") {
+        return IntroPixels(spec, f);
+    }
+    if (name == "credits.smk") {
+        return CreditsPixels(spec, f);
+    }
+    return PatternPixels(spec, f);
 }
 
 inline const int kSampleRate = 22050;

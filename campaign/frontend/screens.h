@@ -6,7 +6,6 @@
 
 class Campaign;
 
-void RunBase();
 // Shows the mission's result and removes itself from the stack.
 void RunScoreScreen();
 // Removes itself from the stack, pushes the main menu in single play, and deletes the Campaign

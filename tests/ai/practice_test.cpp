@@ -1,5 +1,7 @@
-// The practice mission played as a new player would: Enter starts it, the player only ends his
-// units' turns, and the computer side moves, shoots and ends its own turns; two runs repeat.
+// The practice mission played as a new player would: the road from the main menu starts it, the
+// player only ends his units' turns, and the computer side moves, shoots and ends its own turns;
+// two runs repeat.
+#include "road.h"
 #include "run_game.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,7 @@
 namespace {
 
 std::string Script() {
-    std::string script = "wait 300\nkey RETURN tap\nwait 2000\n";
+    std::string script = road::kToPractice;
     for (int i = 0; i < 150; ++i) {
         script += "key SPACE tap\nwait 200\n";
     }

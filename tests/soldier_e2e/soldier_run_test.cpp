@@ -1,12 +1,14 @@
-// The first soldier of the practice mission played from the main menu: the real program,
-// headless, driven by scripts. The stand-in menu's Return starts practice scenario 0 and the
-// typed code clears the men's parachute harness. In the walk script the first unit walks a cell
-// east, then orders a walk far to the west, farther than his points carry him; Space ends the
-// other units' turns until the round comes back to him, and then continues his walk. In the
-// fight script he crouches, looks around twice (the second look spots the German sentry four
-// cells from where he landed), fires a snap shot at the sentry, readies a hand grenade from the
-// info bar's weapons view and throws it at the sentry. The four runs (each script twice) go side by
-// side; the two runs of a script must leave the same files.
+// The soldiers of the practice mission played from the main menu: the real program, headless,
+// driven by scripts. The road from the main menu starts practice scenario 0 (how long the start
+// is held on the training screen picks where the stick lands) and the typed code clears the men's
+// parachute harness. In the walk script the fifth man (Space first passes the turns of the four
+// before him) walks a cell east, then orders a walk far to the west, farther than his points
+// carry him; Space ends the other units' turns until the round comes back to him, and then his
+// walk goes on. In the fight script the first man crouches, looks around twice (the second look
+// spots the German sentry four cells from where he landed), fires a snap shot at the sentry,
+// readies a hand grenade from the info bar's weapons view and throws it at the sentry. The four
+// runs (each script twice) go side by side; the two runs of a script must leave the same files.
+#include "road.h"
 #include "run_game.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ namespace {
 
 constexpr int kSteps = 8;
 constexpr int kBurstSnaps = 14;
-constexpr int kRoundPresses = 73;
+constexpr int kRoundPresses = 83;
 constexpr int kContinueSnaps = 8;
 constexpr int kBlastSnaps = 16;
 
@@ -32,28 +34,30 @@ constexpr int kBlastSnaps = 16;
 // (338, 210), Crouch at (371, 242), Snap shot at (371, 274), Throw grenade at (404, 274), Ready
 // weapon at (338, 306). The sentry stands four cells east and three north of the first unit, on
 // the cell at (448, 96) to (479, 127).
-const char* const kStart = R"(wait 300
-key RETURN tap
-wait 2000
-move 320 200
+// After the road (its start held ms on the training screen, which picks where the stick lands):
+// the harness cleared, Space pressed for each unit passed over, and the view on the unit whose
+// turn it is.
+std::string Start(int ms, int passedOver) {
+    std::string s = road::ToPracticeAfter(ms) + R"(move 320 200
 wait 100
 type velvetcup
 wait 200
-key HOME tap
+)";
+    for (int i = 0; i < passedOver; ++i) {
+        s += "key SPACE tap\nwait 700\n";
+    }
+    return s + R"(key HOME tap
 wait 300
 snap start.bmp
 )";
+}
 
-const char* const kEnd = R"(key F12 tap
-wait 1500
-key ESCAPE tap
-wait 500
-key ESCAPE tap
-wait 500
-)";
+const char* const kEnd = road::kLeave;
 
+// The walk is the fifth man's, in open grass (the first four pass their turns); the fight the
+// first man's, in the plough field by the sentry.
 std::string WalkScript() {
-    std::string s = kStart;
+    std::string s = Start(42000, 4);
     s += R"(rclick 320 200
 wait 300
 move 338 210
@@ -82,11 +86,11 @@ wait 20000
 snap far.bmp
 )";
     // Space ends the turns of the others; the computer side plays its own. The press that ends
-    // the last turn before his comes round is followed by the snap "next.bmp"; the next Space
-    // calls the continue handler and the walk goes on.
+    // the last turn before his comes round is followed at once by the snap "next.bmp", before
+    // his walk moves on; it goes on through the presses after it.
     for (int i = 0; i < kRoundPresses; ++i) {
-        s += std::string("key SPACE tap\nwait 700\nsnap ") +
-             (i + 1 < kRoundPresses ? "round.bmp" : "next.bmp") + "\n";
+        s += std::string("key SPACE tap\nwait ") + (i + 1 < kRoundPresses ? "700" : "100") +
+             "\nsnap " + (i + 1 < kRoundPresses ? "round.bmp" : "next.bmp") + "\n";
     }
     for (int i = 0; i < kContinueSnaps; ++i) {
         s += "key SPACE tap\nwait 700\nsnap cont" + std::to_string(i) + ".bmp\n";
@@ -97,7 +101,7 @@ snap far.bmp
 // The weapons view lists the weapons with the last one carried on top: the two grenades above the
 // BAR. Back at (600, 464) readies the selected line.
 std::string FightScript() {
-    std::string s = kStart;
+    std::string s = Start(4000, 0);
     s += R"(rclick 320 200
 wait 300
 move 371 242

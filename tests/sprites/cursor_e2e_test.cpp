@@ -1,17 +1,24 @@
 // The real program, headless: the main menu's screen shows the default pointer (the arrow, its
-// tip on the hot spot) where the mouse is, and Print Screen writes what is shown, in 24-bit mode
-// and in the 16-bit fall-back.
+// tip on the hot spot) where the mouse is, over the menu's still where no entry lies, and Print
+// Screen writes what is shown, in 24-bit mode and in the 16-bit fall-back.
 #include "run_game.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const rungame::Rgb kBackground{0, 0, 0};
 const rungame::Rgb kWhite{255, 255, 255};
 
 bool Near(const rungame::Rgb& a, const rungame::Rgb& b) {
     return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+}
+
+// The menu's still, which the screen shows where nothing is drawn over it (within the 16-bit
+// mode's rounding).
+rungame::Rgb Background(int x, int y) {
+    static const rungame::Bmp still =
+        rungame::ReadBmpFile(std::string(ZAN_DATA_DIR) + "/stills/main.gef");
+    return still.Pixel(x, y);
 }
 
 // The arrow's tip at (x, y): white on the hot spot and inside the arrow below it, its dark
@@ -25,10 +32,11 @@ void ExpectArrowAt(const rungame::Bmp& shot, int x, int y, const std::string& wh
     if (x > 0) {
         const rungame::Rgb outline = shot.Pixel(x - 1, y + 3);
         EXPECT_FALSE(Near(outline, kWhite)) << what << " outline";
-        EXPECT_FALSE(outline == kBackground) << what << " outline";
+        EXPECT_FALSE(Near(outline, Background(x - 1, y + 3))) << what << " outline";
     }
     if (x >= 3 && y >= 3) {
-        EXPECT_EQ(shot.Pixel(x - 3, y - 3), kBackground) << what << " above the tip";
+        EXPECT_TRUE(Near(shot.Pixel(x - 3, y - 3), Background(x - 3, y - 3)))
+            << what << " above the tip";
     }
 }
 
@@ -44,7 +52,7 @@ TEST(CursorEndToEnd, ThePointerFollowsTheMouseAndScreenshotsShowItAtBothDepths) 
                                     "move 1 0\n"
                                     "wait 100\n"
                                     "snap corner.bmp\n"
-                                    "move 320 240\n"
+                                    "move 320 130\n"
                                     "wait 100\n"
                                     "key SNAPSHOT tap\n"
                                     "wait 50\n"
@@ -61,15 +69,15 @@ TEST(CursorEndToEnd, ThePointerFollowsTheMouseAndScreenshotsShowItAtBothDepths) 
         ExpectArrowAt(first, 200, 150, std::string(mode.name) + " first");
         ExpectArrowAt(second, 451, 333, std::string(mode.name) + " second");
         // The old place is cleared once the pointer has moved on.
-        EXPECT_EQ(second.Pixel(200, 150), kBackground) << mode.name;
-        EXPECT_EQ(second.Pixel(202, 156), kBackground) << mode.name;
+        EXPECT_TRUE(Near(second.Pixel(200, 150), Background(200, 150))) << mode.name;
+        EXPECT_TRUE(Near(second.Pixel(202, 156), Background(202, 156))) << mode.name;
         // Drawn from (-15, -16): clipped at the screen's corner.
         ExpectArrowAt(run.ReadBmp("corner.bmp"), 1, 0, std::string(mode.name) + " corner");
         // Print Screen writes the screen as scr0.bmp, then scr1.bmp: the same picture as shown.
         const rungame::Bmp shown = run.ReadBmp("screen.bmp");
         for (const char* name : {"scr0.bmp", "scr1.bmp"}) {
             const rungame::Bmp shot = run.ReadBmp(name);
-            ExpectArrowAt(shot, 320, 240, std::string(mode.name) + " " + name);
+            ExpectArrowAt(shot, 320, 130, std::string(mode.name) + " " + name);
             ASSERT_TRUE(shot.ok && shown.ok) << mode.name << " " << name;
             int differing = 0;
             for (int y = 0; y < 480; ++y) {

@@ -1,5 +1,6 @@
 // The bar in the practice mission as a new player uses it: the real program, headless, driven by
 // a script through the tabs, the book, the map key and the end-turn lamp.
+#include "road.h"
 #include "run_game.h"
 #include "started_game.h"
 #include "test_helpers.h"
@@ -17,10 +18,7 @@ namespace {
 
 using infobartest::PackPicture;
 
-const char* const kScript = R"(wait 300
-key RETURN tap
-wait 2000
-move 300 400
+const std::string kScript = std::string(road::kToPractice) + R"(move 300 400
 wait 100
 snap main.bmp
 click 300 400
@@ -51,13 +49,7 @@ wait 500
 move 300 300
 wait 300
 snap ended.bmp
-key F12 tap
-wait 1500
-key ESCAPE tap
-wait 500
-key ESCAPE tap
-wait 500
-)";
+)" + road::kLeave;
 
 int Differing(const rungame::Bmp& a, const rungame::Bmp& b, int top, int bottom) {
     int n = 0;

@@ -1,9 +1,11 @@
 // The practice mission as a new player starts it: the real program, headless, driven by a script
-// from the main menu's Return to F12, its pictures compared with the data set's own.
+// from the main menu's road to the practice map to F12, its pictures compared with the data set's
+// own.
 #include "engine/display/gef.h"
 #include "engine/display/gpk.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/sprite.h"
+#include "road.h"
 #include "run_game.h"
 #include "test_helpers.h"
 
@@ -14,10 +16,7 @@
 
 namespace {
 
-const char* const kScript = R"(wait 300
-key RETURN tap
-wait 2000
-move 320 200
+const std::string kScript = std::string(road::kToPractice) + R"(move 320 200
 wait 300
 snap start.bmp
 move 639 200
@@ -46,13 +45,7 @@ wait 400
 key SPACE tap
 wait 400
 snap later.bmp
-key F12 tap
-wait 1500
-key ESCAPE tap
-wait 500
-key ESCAPE tap
-wait 500
-)";
+)" + road::kLeave;
 
 // An 8-bit picture of the data set decoded through "pal.act" (0: transparent).
 struct Picture {

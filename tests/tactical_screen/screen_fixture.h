@@ -4,6 +4,7 @@
 #pragma once
 
 #include "campaign/frontend/main_menu.h"
+#include "campaign/base/base.h"
 #include "campaign/frontend/screens.h"
 #include "engine/app/main_system.h"
 #include "engine/app/screen_stack.h"

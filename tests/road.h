@@ -1,0 +1,56 @@
+// The road a new player takes from the main menu to the first practice mission, as script lines
+// for the headless runs: Return on the highlighted first entry starts a new campaign, B at the
+// base chooses the stick (the stand-in barracks), T opens the training selection, and a click on
+// its start button starts the first listed practice map. Runs that play a practice mission start
+// with it and, after F12, leave with kLeave.
+#pragma once
+
+#include <string>
+
+namespace road {
+
+// Ends on the practice map's first turn.
+inline constexpr const char* kToPractice = R"(wait 300
+key RETURN tap
+wait 300
+key B tap
+wait 200
+key T tap
+wait 300
+click 480 445
+wait 2000
+)";
+
+// The same road with the training screen left open ms longer before the start: the random draws
+// of the seating and the landing then fall in a later second of the clock, whose seed lands the
+// stick elsewhere on the map.
+inline std::string ToPracticeAfter(int ms) {
+    std::string script = kToPractice;
+    const std::string click = "click 480 445\n";
+    script.insert(script.find(click), "wait " + std::to_string(ms) + "\n");
+    return script;
+}
+
+// The start up to the training selection only (the list and its first scenario shown).
+inline constexpr const char* kToTraining = R"(wait 300
+key RETURN tap
+wait 300
+key B tap
+wait 200
+key T tap
+wait 300
+)";
+
+// F12 gives the mission up: the score screen, then Esc leaves the base for the main menu and Esc
+// quits the game.
+inline constexpr const char* kLeave = R"(key F12 tap
+wait 1500
+key ESCAPE tap
+wait 500
+key ESCAPE tap
+wait 500
+key ESCAPE tap
+wait 500
+)";
+
+} // namespace road
