@@ -7,8 +7,6 @@
 //   stills\options.gef   640 x 480: a field radio's front with six fader slots and the three
 //                        sockets of the difficulty stars.
 //   stills\slide.gef     the fader's 108 x 43 cap (one picture).
-//   anim\star.gef        8 frames of 32 x 32, a twinkling star (only when no earlier step made
-//                        one).
 //   stills\kills.gpk     0 ten kills (24 x 24), 1 one kill (15 x 19), 2 and 3 unused, 4 a tank
 //                        (34 x 22).
 //   stills\usmedals.gpk  0 the wound medal, 1..4 the score medals from bronze up (40 x 56).
@@ -23,7 +21,6 @@
 #include "tools/movie_clips.h"
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -356,39 +353,11 @@ Canvas8 FaderCap() {
     return c;
 }
 
-std::vector<Canvas8> StarFrames() {
-    std::vector<Canvas8> frames;
-    for (int f = 0; f < 8; ++f) {
-        Canvas8 c(32, 32);
-        const double turn = f * M_PI / 20;
-        const double outer = 13.0 + (f < 4 ? f : 8 - f) * 0.6;
-        std::vector<std::pair<int, int>> star;
-        for (int k = 0; k < 10; ++k) {
-            const double a = -M_PI / 2 + turn + k * M_PI / 5;
-            const double r = k % 2 == 0 ? outer : 5.5;
-            star.push_back({16 + static_cast<int>(std::lround(r * std::cos(a))),
-                            16 + static_cast<int>(std::lround(r * std::sin(a)))});
-        }
-        c.FillPolygon(star, f % 4 == 0 ? pal::kWhite : pal::kYellow);
-        c.Outline(Brown(8));
-        frames.push_back(c);
-    }
-    return frames;
-}
-
-bool Exists(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
-}
-
 void BuildScoreAwards(const Context& context) {
     WriteStill(context, "score.gef", ScoreStill());
     WriteStill(context, "awards.gef", AwardsStill());
     WriteStill(context, "options.gef", OptionsStill());
     databuild::WriteFile(context.Out("stills\\slide.gef"), One(FaderCap()));
-    if (!Exists(context.Out("anim\\star.gef"))) {
-        databuild::WriteFile(context.Out("anim\\star.gef"), databuild::BuildGef(StarFrames()));
-    }
 
     Canvas8 unused(8, 8);
     databuild::WritePack(context.Out("stills\\kills.gpk"),

@@ -16,6 +16,7 @@
 #include "model/scenario/play_setup.h"
 #include "net/relay/net_link.h"
 #include "tactical/info_bar_common.h"
+#include "engine/app/screenshot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -413,7 +414,7 @@ int AwardScreen::KeyUp(Control*, u32 wParam, i32, u32) {
     if (wParam == VK_ESCAPE) {
         LeaveAwardScreen();
     } else if (wParam == VK_SNAPSHOT) {
-        SaveScreenshot(awardScreen->surface);
+        TakeScreenshot(awardScreen->surface);
     }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "model/scenario/campaign.h"
 #include "platform/win32.h"
 #include "tactical/info_bar_common.h"
+#include "engine/app/screenshot.h"
 
 #include <cstdio>
 
@@ -40,10 +41,7 @@ int FormMouseMove(Control*, u32, i32, u32) {
 
 // Only Print Screen: the diary has no keys of its own.
 int FormKeyUp(Control*, u32 wParam, i32, u32) {
-    if (wParam == VK_SNAPSHOT && diaryScreen && diaryScreen->surface) {
-        diaryScreen->surface->SaveBmp(mainSystem.GetScreenshotName().Text());
-        mainSystem.screenshotCounter += 1;
-    }
+    ScreenshotKey(wParam, diaryScreen ? diaryScreen->surface : nullptr);
     return 0;
 }
 

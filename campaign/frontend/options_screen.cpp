@@ -10,6 +10,7 @@
 #include "engine/util/input_state.h"
 #include "engine/util/log.h"
 #include "tactical/info_bar_common.h"
+#include "engine/app/screenshot.h"
 
 #include <algorithm>
 
@@ -173,7 +174,7 @@ int OptionsScreen::KeyUp(Control*, u32 wParam, i32, u32) {
         PopScreen();
         optionsScreen->done = 1;
     } else if (wParam == VK_SNAPSHOT) {
-        SaveScreenshot(optionsScreen->surface);
+        TakeScreenshot(optionsScreen->surface);
     }
     return 0;
 }

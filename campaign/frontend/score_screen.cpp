@@ -13,6 +13,7 @@
 #include "model/scenario/play_setup.h"
 #include "tactical/info_bar_common.h"
 #include "tactical/net_messages.h"
+#include "engine/app/screenshot.h"
 
 #include <cstdio>
 
@@ -149,7 +150,7 @@ int ScoreScreen::KeyUp(Control*, u32 wParam, i32, u32) {
         PopScreen();
         scoreScreen->done = 1;
     } else if (wParam == VK_SNAPSHOT) {
-        SaveScreenshot(scoreScreen->surface);
+        TakeScreenshot(scoreScreen->surface);
     }
     return 0;
 }

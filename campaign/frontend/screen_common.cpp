@@ -7,11 +7,3 @@
 GGraphPrimitive* TrueColourSurface() {
     return no24BitMode ? &screen16 : &screen24;
 }
-
-void SaveScreenshot(GGraphPrimitive* surface) {
-    if (!surface) {
-        return;
-    }
-    surface->SaveBmp(mainSystem.GetScreenshotName().Text());
-    mainSystem.screenshotCounter += 1;
-}

@@ -1,5 +1,4 @@
-// What the front end's form screens share: the exit button's place, the true-colour surface and
-// the screenshot of Print Screen.
+// What the front end's form screens share: the exit button's place and the true-colour surface.
 #pragma once
 
 #include "engine/util/types.h"
@@ -12,5 +11,3 @@ constexpr RECT kExitButtonRect = {545, 423, 635, 468};
 
 // The surface of a screen in the true-colour mode (16 bits once 24 have failed).
 GGraphPrimitive* TrueColourSurface();
-// Print Screen: the surface as "scr<n>.bmp", then the next number.
-void SaveScreenshot(GGraphPrimitive* surface);

@@ -10,6 +10,7 @@
 #include "engine/ui/event_handlers.h"
 #include "engine/util/input_state.h"
 #include "tactical/info_bar_common.h"
+#include "engine/app/screenshot.h"
 
 #include <cstdio>
 #include <cstring>
@@ -294,10 +295,7 @@ void LoadSaveScr::Escape() {
 }
 
 void LoadSaveScr::Screenshot() {
-    if (surface) {
-        surface->SaveBmp(mainSystem.GetScreenshotName().Text());
-        mainSystem.screenshotCounter += 1;
-    }
+    TakeScreenshot(surface);
 }
 
 void LoadSaveScr::Draw() {

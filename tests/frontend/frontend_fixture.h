@@ -4,6 +4,7 @@
 // scripted random source. The directory stays when ZAN_KEEP_TEST_DIRS is set.
 #pragma once
 
+#include "campaign/base/base.h"
 #include "engine/app/main_system.h"
 #include "engine/app/screen_stack.h"
 #include "engine/ui/control.h"

@@ -2,6 +2,7 @@
 // practice mission started from the menu, F1 opens the options, the mouse sets the effects
 // volume to its top and the hardest difficulty, Escape returns; F12 ends the practice and the
 // score screen shows its debriefing until Escape. Two runs give the same pictures and files.
+#include "road.h"
 #include "run_game.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@
 
 namespace {
 
-const char* const kScript = R"(wait 300
-key RETURN tap
-wait 2000
-key F1 tap
+const std::string kScript = std::string(road::kToPractice) + R"(key F1 tap
 wait 500
 click 600 160
 wait 100
@@ -29,6 +27,8 @@ wait 1500
 snap score.bmp
 key ESCAPE tap
 wait 800
+key ESCAPE tap
+wait 500
 key ESCAPE tap
 wait 500
 )";
@@ -92,7 +92,8 @@ TEST(FrontEndScreensRun, OptionsByMouseReachGameIniAndKeepTheRest) {
     const std::string log = run.ReadText("eventlog.txt");
     const size_t options = log.find("RunOptionsScreen");
     const size_t score = log.find("RunScoreScreen");
-    const size_t base = log.find("RunBase");
+    // The road passes the base on its way in: the base that counts comes after the score.
+    const size_t base = score == std::string::npos ? score : log.find("RunBase", score);
     ASSERT_NE(options, std::string::npos);
     ASSERT_NE(score, std::string::npos);
     ASSERT_NE(base, std::string::npos);

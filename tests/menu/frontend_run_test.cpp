@@ -127,6 +127,8 @@ click 480 445
 wait 2000
 key F12 tap
 wait 1500
+key ESCAPE tap
+wait 500
 snap base.bmp
 key SNAPSHOT tap
 wait 50

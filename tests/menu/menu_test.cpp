@@ -7,6 +7,7 @@
 #include "campaign/frontend/net_hooks.h"
 #include "check.h"
 #include "engine/app/screen_stack.h"
+#include "engine/display/gwindow.h"
 #include "engine/display/gfont.h"
 #include "engine/ui/ui_text.h"
 #include "menu_fixture.h"
@@ -240,7 +241,8 @@ void ContinueLoadAndTheRest() {
     SetSection("4");
     MainMenu::OnContinue(0);
     FE_CHECK(mainMenuDone == 0 && screenStackDepth == 1 && !currentMission && !saveGame);
-    // Load cancelled (-1): the menu stays as it was.
+    // Load cancelled (-1): the menu stays as it was. Esc waits for the load/save screen.
+    PostMessageA(mainSystem.window->GetHandle(), WM_KEYUP, VK_ESCAPE, 0);
     MainMenu::OnLoad(0);
     FE_CHECK(mainMenuDone == 0 && screenStackDepth == 1);
     // Credits: the intro on top, then the credits, then the dedication above the menu.

@@ -1,6 +1,7 @@
-// The real program headless: in the practice mission the main menu starts, F2 and F3 open no
+// The real program headless: in a practice mission reached from the main menu, F2 and F3 open no
 // load/save screen and change no saved game, even with a power cut set at the first change under
 // "save\"; two runs of the script give the same pictures and logs.
+#include "road.h"
 #include "run_game.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@
 
 namespace {
 
-const char* const kScript = R"(wait 300
-key RETURN tap
-wait 2000
-move 320 200
+const std::string kScript = std::string(road::kToPractice) + R"(move 320 200
 wait 300
 snap before.bmp
 key F2 tap

@@ -2,6 +2,7 @@
 // front-end table the composition root fills: F2 saves the campaign with its map and diary into
 // the chosen slot; F3 of that slot starts the tactical screen again; F3 of a game saved at the
 // base goes to the base; F2 in a practice mission does nothing.
+#include "campaign/base/base.h"
 #include "campaign/frontend/main_menu.h"
 #include "campaign/frontend/screens.h"
 #include "campaign/saves/slot_writer.h"
