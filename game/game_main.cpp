@@ -16,6 +16,7 @@
 #include "model/scenario/limbo.h"
 #include "model/scenario/mission.h"
 #include "net/network.h"
+#include "net/relay/net_link.h"
 #include "rules/orders/orders.h"
 #include "platform/backend.h"
 #include "tactical/front_end.h"
@@ -27,6 +28,14 @@ namespace {
 const char kWindowName[] = "Zan: Orlavet";
 bool systemsShutDown = false;
 bool gameFreed = false;
+
+// The relay's read callback, which the network calls through RelayRead.
+NetReadCallback relayReadCallback = nullptr;
+void RelayRead(u32 socket, u32 notification) {
+    if (relayReadCallback) {
+        relayReadCallback(socket, static_cast<i32>(notification));
+    }
+}
 
 void LogStep(const char* step) {
     WriteLogLine("eventlog.txt", step, 0);
@@ -54,9 +63,21 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
     eventHandlers.Clear();
     platform::SetCloseHook([] { CloseGame(); });
     socketEventHandler = [](u32 socket, i32 lParam) { network.HandleSocketEvent(socket, lParam); };
+    InstallNetLink();
     closeGameHandler = CloseGame;
     CreateMainWindow();
     return GameMain();
+}
+
+void InstallNetLink() {
+    netLink.isStarted = [] { return network.started != 0; };
+    netLink.send = [](const u8* bytes, u32 size) { network.Send(bytes, size); };
+    netLink.setReadCallback = [](NetReadCallback callback, u32 recordSize) {
+        relayReadCallback = callback;
+        network.SetReadCallback(callback ? RelayRead : nullptr, recordSize);
+    };
+    netLink.clearOtherCallbacks = [] { network.ClearOtherCallbacks(); };
+    netLink.receivedRecord = [](u32* size) { return network.ReceivedRecord(size); };
 }
 
 void CreateMainWindow() {
