@@ -15,6 +15,7 @@
 #include "model/scenario/campaign.h"
 #include "model/scenario/limbo.h"
 #include "model/scenario/mission.h"
+#include "net/net_menu.h"
 #include "net/network.h"
 #include "net/relay/net_link.h"
 #include "rules/orders/orders.h"
@@ -22,6 +23,7 @@
 #include "tactical/front_end.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -143,6 +145,11 @@ void LoadGameResources() {
     gameOptions->Reload();
     if (gameOptions->loaded) {
         PushScreen(RunMainMenu);
+        // A stand-in entry to the two-player game ("-net" on the command line) until the main
+        // menu reaches the network menu through its hooks: the menu runs above the main menu.
+        if (std::strstr(mainSystem.commandLine, "-net")) {
+            PushScreen(RunNetMenu);
+        }
     }
 }
 

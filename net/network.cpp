@@ -416,6 +416,9 @@ void GNetwork::Shutdown() {
 void GNetwork::SetReadCallback(SocketCallback callback, u32 recordLength) {
     if (recordLength == kMissionRecordSize) {
         missionReadCallback = callback;
+        if (callback && missionReaderInstalled) {
+            missionReaderInstalled();
+        }
         NudgeWaitingRecords();
     } else if (recordLength == kSetupRecordSize) {
         setupReadCallback = callback;

@@ -82,6 +82,8 @@ public:
     SocketCallback closeCallback = nullptr;
     SocketCallback connectCallback = nullptr;
     LossCallback lossCallback = nullptr;
+    // Told when a mission installs its read callback (its scenario is built by then).
+    LossCallback missionReaderInstalled = nullptr;
     Phase localPhase = Phase::Setup;
     Phase peerPhase = Phase::Setup;
 

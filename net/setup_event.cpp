@@ -42,10 +42,13 @@ bool SetupEvent::Read(ByteReader& in) {
 }
 
 void SetupEvent::ToBytes(u8* out) const {
-    std::vector<u8> bytes;
-    ByteWriter writer(bytes);
-    Write(writer);
-    std::memcpy(out, bytes.data(), kSize);
+    StoreU32(out, type);
+    out[4] = unused4;
+    out[5] = player;
+    out[6] = value;
+    out[7] = unused7;
+    std::memcpy(out + 8, text, kTextSize);
+    std::memcpy(out + 8 + kTextSize, rest, kRestSize);
 }
 
 bool SetupEvent::FromBytes(const u8* data, size_t size) {

@@ -536,10 +536,14 @@ void SyncSockets() {
     for (const PeerLink& peer : peers) {
         TakeWhatPeerSent(peer, deadline);
     }
-    // Connections with no report from their other end (a gone partner, a stranger): what is
-    // there now. A gone partner's connections are ended by the system, so wait for their end.
+    // Connections with no report from their other end. A partner that has not yet accepted a
+    // connection has sent nothing on it that this sync may see; a gone partner's connections
+    // are ended by the system, so wait for their end; alone, what is there now.
+    const bool partnerAlive = fd >= 0 && !partnerGone;
     for (auto& [s, sock] : sockets) {
-        TakeConnections(sock);
+        if (!partnerAlive) {
+            TakeConnections(sock);
+        }
         if (sock.link < 0 || sock.ended) {
             continue;
         }
@@ -550,7 +554,7 @@ void SyncSockets() {
                 reported = true;
             }
         }
-        if (reported) {
+        if (reported || partnerAlive) {
             continue;
         }
         if (partnerGone && syncFd >= 0) {

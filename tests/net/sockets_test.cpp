@@ -2,6 +2,7 @@
 // when it comes (headless: at a sync only).
 #include "net_fixture.h"
 
+#include <chrono>
 #include <string>
 
 using namespace net_test;
@@ -117,4 +118,23 @@ TEST(SocketAddresses, DottedAddressesOnly) {
     }
     EXPECT_EQ(winsock::htons(0x1234), 0x3412);
     EXPECT_EQ(winsock::htonl(0x12345678u), 0x78563412u);
+}
+
+TEST(ScriptCommands, StallLetsRealTimePassWithTheClockStoppedAndSyncAloneWaitsForNothing) {
+    Window();
+    platform::ResetInput();
+    ASSERT_EQ(platform::SetScript("stall 300\nsync\n"), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const DWORD ticks = GetTickCount();
+    bool closed = false;
+    for (int i = 0; i < 100 && !closed; ++i) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            closed |= m.message == WM_CLOSE;
+        }
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_LT(GetTickCount() - ticks, 200u);
+    platform::ResetInput();
 }
