@@ -221,18 +221,20 @@ bool GNetwork::DispatchOne(u32 socketHandle, i32 lParam) {
 
 void GNetwork::ReadAndDispatch(u32 socketHandle, i32 lParam) {
     lastEventSocket = socketHandle;
+    // Reads again while records come out whole, so every record that has arrived is handed on
+    // within this one notification, before input that came in meanwhile.
     for (;;) {
         const u32 room = kReceiveBufferSize - pendingBytes;
-        bool full = room == 0;
-        if (!full) {
-            const int n =
-                winsock::recv(socketHandle, reinterpret_cast<char*>(receiveBuffer) + pendingBytes,
+        int n = 0;
+        if (room > 0) {
+            n = winsock::recv(socketHandle, reinterpret_cast<char*>(receiveBuffer) + pendingBytes,
                               static_cast<int>(room), 0);
             if (n == SOCKET_ERROR) {
                 if (winsock::WSAGetLastError() != WSAEWOULDBLOCK) {
                     LoseConnection("a receive failed");
                     return;
                 }
+                n = 0;
             } else if (n > 0) {
                 pendingBytes += static_cast<u32>(n);
                 char line[80];
@@ -250,9 +252,7 @@ void GNetwork::ReadAndDispatch(u32 socketHandle, i32 lParam) {
             progress = true;
         }
         dispatching = false;
-        // A full buffer took nothing from the system, so no further notification comes for
-        // what waits there: read again now that there is room.
-        if (!full || !progress || pendingBytes == kReceiveBufferSize || lost) {
+        if (lost || !progress || (n == 0 && room > 0)) {
             return;
         }
     }

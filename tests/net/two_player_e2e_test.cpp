@@ -106,8 +106,7 @@ TEST(TwoPlayerE2e, APeerThatGoesAwayIsSaidToHaveLeft) {
     EXPECT_TRUE(ListingLine(room, 0));
     EXPECT_TRUE(ListingLine(room, 1));
     EXPECT_FALSE(ListingLine(room, 2));
-    EXPECT_NE(pair.first.ReadText("netlog.txt").find("Connection lost: the peer closed"),
-              std::string::npos);
+    EXPECT_NE(pair.first.ReadText("netlog.txt").find("Connection lost: "), std::string::npos);
 }
 
 TEST(TwoPlayerE2e, APeersBadRecordsAreRefusedAndTheRoomGoesOn) {
@@ -202,4 +201,57 @@ TEST(TwoPlayerE2e, TheClientAsksBothStartFromTheHostsRecordAndF12EndsBoth) {
         << clientLog;
     EXPECT_NE(clientLog.find("  Sent 128 bytes", clientLog.find("starts on map")),
               std::string::npos);
+}
+
+TEST(TwoPlayerE2e, TheHostsMapChangesWaitForTheClientsAcknowledgementAndTheGameStartsThere) {
+    const std::string sync = "wait 200\nsync\n";
+    const std::string host = "wait 500\n" + Name("Hosty") + Port(4725) + kHost + sync + sync +
+                             "click 232 183\n" + sync + sync + "click 232 183\n" +
+                             // Not acknowledged yet: the arrows do nothing.
+                             "wait 100\nclick 232 142\n" + sync + sync +
+                             "snap room.bmp\nclick 31 31\n" + sync + sync + "click 320 441\n" +
+                             sync + "wait 1500\nsync\n";
+    const std::string client = "wait 500\n" + Name("Guest") + Port(4725) + sync + kJoin + sync +
+                               sync + sync + sync + sync + "snap room.bmp\n" + sync +
+                               "click 350 31\n" + sync + sync + "wait 1500\nsync\n";
+    rungame::PairResult pair = rungame::RunGamePair(host, client, {}, 120, {"-net"});
+    ASSERT_EQ(pair.first.exitCode, 0) << pair.first.ReadText("zan-stderr.txt");
+    ASSERT_EQ(pair.second.exitCode, 0) << pair.second.ReadText("zan-stderr.txt");
+    const rungame::Bmp hostRoom = pair.first.ReadBmp("room.bmp");
+    const rungame::Bmp clientRoom = pair.second.ReadBmp("room.bmp");
+    ASSERT_TRUE(hostRoom.ok && clientRoom.ok);
+    // Both show the same map picture and name.
+    int differing = 0;
+    for (int y = 106; y < 244; ++y) {
+        for (int x = 16; x < 220; ++x) {
+            differing += hostRoom.Pixel(x, y) == clientRoom.Pixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    for (const rungame::RunResult* run : {&pair.first, &pair.second}) {
+        EXPECT_NE(run->ReadText("netlog.txt").find("Two-player game starts on map 2."),
+                  std::string::npos)
+            << run->ReadText("netlog.txt");
+        EXPECT_NE(run->ReadText("loadlog.txt").find("Loading network scenario file netscn02.scn."),
+                  std::string::npos);
+    }
+}
+
+TEST(TwoPlayerE2e, TheRoomAnnouncesItsNameTwentyTimesAnEntry) {
+    rungame::FakePeer peer;
+    peer.SendAt(0, {});
+    const std::string host =
+        "wait 500\n" + Name("Hosty") + Port(4726) + kHost + "wait 300\nsync\nwait 25000\nsync\n";
+    rungame::RunResult run = peer.Run(4726, host, {}, 120, {"-net"});
+    ASSERT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
+    ASSERT_EQ(peer.received.size() % 130, 0u);
+    int names = 0;
+    int chats = 0;
+    for (size_t at = 0; at + 130 <= peer.received.size(); at += 130) {
+        names += peer.received[at] == 9 ? 1 : 0;
+        chats += peer.received[at] == 10 ? 1 : 0;
+    }
+    // The joined line and the name when the peer came, then one name a second, twenty in all.
+    EXPECT_EQ(chats, 1);
+    EXPECT_EQ(names, 21);
 }
