@@ -4,6 +4,7 @@
 #include "engine/app/main_system.h"
 #include "engine/display/gwindow.h"
 #include "engine/util/log.h"
+#include "model/scenario/play_setup.h"
 #include "net/relay/net_message.h"
 #include "platform/winsock.h"
 
@@ -131,6 +132,7 @@ void GNetwork::NoteSent(const u8* bytes, u32 length) {
     } else if (length == kMissionRecordSize && localPhase == Phase::Mission &&
                IsMissionEnd(bytes)) {
         localPhase = Phase::Setup;
+        lossEndArmed = false;
     }
 }
 
@@ -178,6 +180,7 @@ bool GNetwork::DispatchOne(u32 socketHandle, i32 lParam) {
         const bool marker = IsStartMarker(receiveBuffer);
         if (setupReadCallback) {
             handingSize = size;
+            handingRecord = receiveBuffer;
             setupReadCallback(socketHandle, static_cast<u32>(lParam));
             handingSize = 0;
         }
@@ -205,6 +208,7 @@ bool GNetwork::DispatchOne(u32 socketHandle, i32 lParam) {
             }
         }
         handingSize = size;
+        handingRecord = receiveBuffer;
         missionReadCallback(socketHandle, static_cast<u32>(lParam));
         handingSize = 0;
         if (generation != streamGeneration) {
@@ -269,6 +273,10 @@ void GNetwork::NudgeWaitingRecords() {
 void GNetwork::HandleSocketEvent(u32 socketHandle, i32 lParam) {
     const u32 event = static_cast<u32>(lParam) & 0xFFFF;
     const u32 error = (static_cast<u32>(lParam) >> 16) & 0xFFFF;
+    if (socketHandle == GAsyncSocket::kNoHandle) {
+        CheckLossEnd();
+        return;
+    }
     if (GAsyncSocket* peer = PeerSocket()) {
         if (!peer->Flush()) {
             LoseConnection("a send failed");
@@ -371,6 +379,65 @@ void GNetwork::LoseConnection(const char* why) {
     if (lossCallback) {
         lossCallback();
     }
+    if (localPhase == Phase::Mission && missionReadCallback) {
+        // The message line says so, and after its time the mission ends as the peer's give-up.
+        const i16 other = localPlayer == 1 ? 0 : 1;
+        NetMessage shown;
+        shown.kind = NetMessageKind::kChat;
+        std::snprintf(reinterpret_cast<char*>(shown.payload), NetMessage::kChatTextSize,
+                      "<%s> Left the game.", netPlayers[other].name);
+        shown.ToBytes(madeRecord);
+        HandToMission(madeRecord);
+        lossEndArmed = true;
+        lossEndTime = GetTickCount() + kLossShownMs;
+        PostNudge();
+    }
+}
+
+void GNetwork::HandToMission(const u8* record) {
+    if (!missionReadCallback) {
+        return;
+    }
+    handingSize = kMissionRecordSize;
+    handingRecord = record;
+    missionReadCallback(GAsyncSocket::kNoHandle, 0);
+    handingSize = 0;
+    handingRecord = nullptr;
+}
+
+void GNetwork::PostNudge() {
+    if (mainSystem.window) {
+        PostMessageA(mainSystem.window->GetHandle(), WM_SOCKET_EVENT, GAsyncSocket::kNoHandle, 0);
+    }
+}
+
+void GNetwork::CheckLossEnd() {
+    if (!lossEndArmed) {
+        return;
+    }
+    if (localPhase != Phase::Mission || !missionReadCallback) {
+        lossEndArmed = false;
+        return;
+    }
+    if (static_cast<i32>(GetTickCount() - lossEndTime) < 0) {
+        // One notification a pass of the message loop until the time has come; the pass lets
+        // a millisecond go so a loop with nothing else to do does not spin.
+        Sleep(1);
+        PostNudge();
+        return;
+    }
+    lossEndArmed = false;
+    const bool localSide0 = netPlayers[localPlayer == 1 ? 1 : 0].side == 0;
+    NetMessage end;
+    end.kind = NetMessageKind::kGameEvent;
+    end.code = localSide0 ? 56 : 57; // the other side gave up: who stayed wins
+    end.ToBytes(madeRecord);
+    char line[96];
+    std::snprintf(line, sizeof line, "The mission ends as %s gave up.",
+                  netPlayers[localPlayer == 1 ? 0 : 1].name);
+    Log(line);
+    localPhase = Phase::Setup;
+    HandToMission(madeRecord);
 }
 
 bool GNetwork::NoteBadRecord(const char* why) {
@@ -392,6 +459,7 @@ void GNetwork::CloseAll() {
     ResetStream();
     localPhase = Phase::Setup;
     peerPhase = Phase::Setup;
+    lossEndArmed = false;
 }
 
 void GNetwork::Shutdown() {
@@ -407,6 +475,7 @@ void GNetwork::Shutdown() {
     ResetStream();
     localPhase = Phase::Setup;
     peerPhase = Phase::Setup;
+    lossEndArmed = false;
     if (started) {
         winsock::WSACleanup();
         started = 0;
@@ -440,5 +509,5 @@ const u8* GNetwork::ReceivedRecord(u32* size) const {
     if (size) {
         *size = handingSize;
     }
-    return handingSize ? receiveBuffer : nullptr;
+    return handingSize ? handingRecord : nullptr;
 }

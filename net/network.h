@@ -64,6 +64,10 @@ public:
     // A connection is open to the peer.
     bool Connected() const;
 
+    // How long a connection lost during a mission is shown on the message line (its 500
+    // frames) before the mission ends as the peer's give-up.
+    static constexpr u32 kLossShownMs = 500 * 19;
+
     GAsyncSocket connections[2];
     GPDoubleLinkedList<GAsyncSocket> connectionList;
     u32 lastEventSocket = 0;
@@ -95,8 +99,16 @@ private:
     void DropFront(u32 size);
     void NudgeWaitingRecords();
     void NoteSent(const u8* bytes, u32 length);
+    // Hands a record made here to the mission's read callback as if the peer had sent it.
+    void HandToMission(const u8* record);
+    void PostNudge();
+    void CheckLossEnd();
 
     u32 handingSize = 0;
+    const u8* handingRecord = nullptr;
+    u8 madeRecord[kMissionRecordSize] = {};
+    bool lossEndArmed = false;
+    u32 lossEndTime = 0;
     u32 streamGeneration = 0;
     bool dispatching = false;
     bool refusedOnce = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -254,4 +255,67 @@ TEST(TwoPlayerE2e, TheRoomAnnouncesItsNameTwentyTimesAnEntry) {
     // The joined line and the name when the peer came, then one name a second, twenty in all.
     EXPECT_EQ(chats, 1);
     EXPECT_EQ(names, 21);
+}
+
+TEST(TwoPlayerE2e, APeerLostInAMissionIsShownThenTheMissionEndsAsItsGiveUp) {
+    const std::string host = "wait 500\n" + Name("Hosty") + Port(4727) + kHost +
+                             "wait 300\nsync\nwait 300\nsync\nwait 300\nclick 31 31\n"
+                             "wait 200\nsync\nwait 300\nsync\nwait 300\nsync\n"
+                             "wait 2000\nsync\nwait 300\nsync\nwait 2000\nsnap shown.bmp\n"
+                             "wait 10000\nsnap after.bmp\n";
+    // The client leaves the game in the middle of the mission.
+    const std::string client = "wait 500\n" + Name("Guest") + Port(4727) + "wait 300\nsync\n" +
+                               kJoin +
+                               "wait 300\nsync\nwait 300\nclick 350 31\nwait 200\nsync\n"
+                               "wait 300\nsync\nclick 320 441\nwait 300\nsync\nwait 300\nsync\n"
+                               "wait 500\n";
+    rungame::PairResult pair = rungame::RunGamePair(host, client, {}, 120, {"-net"});
+    ASSERT_EQ(pair.first.exitCode, 0) << pair.first.ReadText("zan-stderr.txt");
+    ASSERT_EQ(pair.second.exitCode, 0) << pair.second.ReadText("zan-stderr.txt");
+    const std::string log = pair.first.ReadText("netlog.txt");
+    const size_t lost = log.find("Connection lost: ");
+    ASSERT_NE(lost, std::string::npos) << log;
+    EXPECT_NE(log.find("The mission ends as Guest gave up.", lost), std::string::npos) << log;
+    // Shown on the map first, then the score screen and the room.
+    const rungame::Bmp shown = pair.first.ReadBmp("shown.bmp");
+    const rungame::Bmp after = pair.first.ReadBmp("after.bmp");
+    ASSERT_TRUE(shown.ok && after.ok);
+    const rungame::Rgb ground = shown.Pixel(20, 20);
+    EXPECT_GT(ground.g, ground.r);
+    EXPECT_GT(ground.g, ground.b);
+    EXPECT_NE(after.Pixel(20, 20), ground);
+    EXPECT_TRUE(ListingLine(after, 1)); // "<Guest> Left the game." under the joined line
+    const std::string events = pair.first.ReadText("eventlog.txt");
+    EXPECT_NE(events.find("RunChatRoom", events.find("RunScoreScreen")), std::string::npos);
+}
+
+TEST(TwoPlayerE2e, AStalledPeerHoldsNothingUpAndF12EndsTheMissionHere) {
+    const std::string host = "wait 500\n" + Name("Hosty") + Port(4728) + kHost +
+                             "wait 300\nsync\nwait 300\nsync\nwait 300\nclick 31 31\n"
+                             "wait 200\nsync\nwait 300\nsync\nwait 300\nsync\n"
+                             "wait 2000\nsync\nwait 1000\nkey F12 tap\nwait 1000\n"
+                             "snap after.bmp\nsync\nwait 500\nsync\n";
+    // The client's machine stops answering for four seconds in the middle of the mission.
+    const std::string client = "wait 500\n" + Name("Guest") + Port(4728) + "wait 300\nsync\n" +
+                               kJoin +
+                               "wait 300\nsync\nwait 300\nclick 350 31\nwait 200\nsync\n"
+                               "wait 300\nsync\nclick 320 441\nwait 300\nsync\nwait 300\nsync\n"
+                               "stall 4000\nwait 500\nsync\nwait 2000\nsnap after.bmp\nsync\n";
+    const auto start = std::chrono::steady_clock::now();
+    rungame::PairResult pair = rungame::RunGamePair(host, client, {}, 120, {"-net"});
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    ASSERT_EQ(pair.first.exitCode, 0) << pair.first.ReadText("zan-stderr.txt");
+    ASSERT_EQ(pair.second.exitCode, 0) << pair.second.ReadText("zan-stderr.txt");
+    for (const rungame::RunResult* run : {&pair.first, &pair.second}) {
+        const std::string events = run->ReadText("eventlog.txt");
+        EXPECT_NE(events.find("RunChatRoom", events.find("RunScoreScreen")), std::string::npos)
+            << events;
+        const rungame::Bmp after = run->ReadBmp("after.bmp");
+        ASSERT_TRUE(after.ok);
+        EXPECT_TRUE(ListingLine(after, 0)); // back in the room
+    }
+    // The host's end went out while the client stalled; the client sent it back.
+    const std::string clientLog = pair.second.ReadText("netlog.txt");
+    EXPECT_NE(clientLog.find("  Sent 128 bytes", clientLog.find("starts on map")),
+              std::string::npos);
 }
