@@ -283,3 +283,46 @@ TEST_F(Network, TheClientConnectsOrIsRefused) {
     EXPECT_EQ(Recv(peer), record);
     EXPECT_NE(TempDir::Read("netlog.txt").find("  Sent 130 bytes on socket "), std::string::npos);
 }
+
+TEST_F(Network, AShortSendQueuesTheRestAheadOfLaterRecordsAndABacklogPast64KiBLoses) {
+    HostAndJoin(47118);
+    // The peer reads nothing: the system's buffers fill and a record goes out only in part.
+    u32 sent = 0;
+    auto record = [&sent] {
+        std::vector<u8> r = SetupRecord(10, 0, 0);
+        StoreU32(r.data() + 8, sent++);
+        return r;
+    };
+    while (network.connections[0].unsent.empty() && sent < 400000) {
+        const std::vector<u8> r = record();
+        network.Send(r.data(), 130);
+    }
+    ASSERT_FALSE(network.connections[0].unsent.empty());
+    EXPECT_NE(TempDir::Read("netlog.txt").find("Socket send failed!"), std::string::npos);
+    EXPECT_EQ(losses, 0);
+    // The peer catches up; the next record goes out after the rest of the cut one.
+    std::vector<u8> stream;
+    for (int round = 0; round < 3; ++round) {
+        platform::SyncSockets();
+        const std::vector<u8> got = Recv(peer);
+        stream.insert(stream.end(), got.begin(), got.end());
+        const std::vector<u8> r = record();
+        network.Send(r.data(), 130);
+    }
+    platform::SyncSockets();
+    const std::vector<u8> got = Recv(peer);
+    stream.insert(stream.end(), got.begin(), got.end());
+    ASSERT_EQ(stream.size(), static_cast<size_t>(sent) * 130);
+    for (u32 i = 0; i < sent; ++i) {
+        ASSERT_EQ(LoadU32(&stream[static_cast<size_t>(i) * 130 + 8]), i);
+    }
+    // Again without the peer reading: past 64 KiB waiting, the connection is lost, once.
+    while (network.Connected() && sent < 2000000) {
+        const std::vector<u8> r = record();
+        network.Send(r.data(), 130);
+    }
+    EXPECT_FALSE(network.Connected());
+    EXPECT_EQ(losses, 1);
+    EXPECT_NE(TempDir::Read("netlog.txt").find("Connection lost: the peer takes nothing any more."),
+              std::string::npos);
+}
