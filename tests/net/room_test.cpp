@@ -10,6 +10,7 @@
 #include "net/net_menu.h"
 #include "net/network.h"
 #include "tactical/world.h"
+#include "test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ protected:
         network.localPhase = GNetwork::Phase::Setup;
         missionKind = 1;
     }
+
+    TempDir dir; // the logs go there
 };
 
 } // namespace
