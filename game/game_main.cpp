@@ -20,19 +20,30 @@
 #include "model/scenario/diary_page.h"
 #include "model/scenario/limbo.h"
 #include "model/scenario/mission.h"
+#include "net/chat_room.h"
 #include "net/net_menu.h"
 #include "net/network.h"
+#include "net/relay/net_link.h"
 #include "rules/orders/orders.h"
 #include "platform/backend.h"
 #include "tactical/front_end.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 const char kWindowName[] = "Zan: Orlavet";
 bool systemsShutDown = false;
 bool gameFreed = false;
+
+// The relay's read callback, which the network calls through RelayRead.
+NetReadCallback relayReadCallback = nullptr;
+void RelayRead(u32 socket, u32 notification) {
+    if (relayReadCallback) {
+        relayReadCallback(socket, static_cast<i32>(notification));
+    }
+}
 
 void LogStep(const char* step) {
     WriteLogLine("eventlog.txt", step, 0);
@@ -61,11 +72,23 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
     platform::SetCloseHook([] { CloseGame(); });
     socketEventHandler = [](u32 socket, i32 lParam) { network.HandleSocketEvent(socket, lParam); };
     netHooks.shutdown = [] { network.Shutdown(); };
-    netHooks.initChatRoom = [] { chatRoom.Init(); };
+    netHooks.initChatRoom = [] { ChatRoom::Init(); };
     netHooks.runNetMenu = RunNetMenu;
+    InstallNetLink();
     closeGameHandler = CloseGame;
     CreateMainWindow();
     return GameMain();
+}
+
+void InstallNetLink() {
+    netLink.isStarted = [] { return network.started != 0; };
+    netLink.send = [](const u8* bytes, u32 size) { network.Send(bytes, size); };
+    netLink.setReadCallback = [](NetReadCallback callback, u32 recordSize) {
+        relayReadCallback = callback;
+        network.SetReadCallback(callback ? RelayRead : nullptr, recordSize);
+    };
+    netLink.clearOtherCallbacks = [] { network.ClearOtherCallbacks(); };
+    netLink.receivedRecord = [](u32* size) { return network.ReceivedRecord(size); };
 }
 
 void CreateMainWindow() {

@@ -17,6 +17,8 @@ void InitGame();
 // (InitGame does it; a test that runs the tactical screen without starting the game calls it).
 void InstallFrontEnd();
 void LoadGameResources();
+// Fills the relay's table netLink from the network object (WinMain does it).
+void InstallNetLink();
 // Both run once only; a second call does nothing.
 void ShutdownSystems();
 void FreeGame();

@@ -64,12 +64,26 @@ void RequestClose();
 
 // ---- scripted input (headless) ----------------------------------------------------------------
 // One command a line: "wait MS", "key NAME down|up|tap", "type TEXT", "move X Y", "click X Y",
-// "rclick X Y", "snap FILE", "focus out|in", "close"; blank lines and lines starting with '#' are
+// "rclick X Y", "snap FILE", "focus out|in", "sync" (SyncSockets), "stall MS" (MS ms of real
+// time with nothing pumped), "close"; blank lines and lines starting with '#' are
 // skipped. "wait" delays the next command by MS virtual ms; every other command runs, in order,
 // once the input of the commands before it has been taken from the queue. When the script ends
 // the window is closed. The script named by ZAN_SCRIPT is read on first use; tests may give one
 // directly. Returns the number of lines that could not be understood (each is reported on stderr).
 int SetScript(const std::string& text);
+
+// ---- sockets (platform/winsock.h)
+// ---------------------------------------------------------------- The script's "sync": waits, the
+// virtual clock stopped, until this process's connects have been answered and everything the
+// partner process (joined by the socket pair named by ZAN_SYNC_FD) reports having sent has arrived,
+// or, without a partner, until the bytes sent between this process's own sockets have; then posts
+// the notifications due, accepts first, then connects, reads and closes. A partner that has exited
+// counts as closed. After 60 s of real waiting the run fails with a line on standard error.
+void SyncSockets();
+// How often WSAStartup and WSACleanup have been called, and the sockets open now (tests).
+int SocketStartupCalls();
+int SocketCleanupCalls();
+size_t OpenSocketCount();
 
 // Forgets all queued messages, keys held down, the pointer position and any script (tests).
 void ResetInput();

@@ -100,6 +100,10 @@ void SdlShowCursor(bool show);
 void SdlDesktopSize(int* width, int* height, int* refresh);
 void SdlStop();
 
+// Looks at the sockets and posts the notifications they call for (the window backend, on
+// every pump pass).
+void PollSockets();
+
 // Headless: runs the script's due commands; ClearScript leaves the run without a script.
 void ScriptPump();
 void ClearScript();

@@ -223,6 +223,7 @@ void PumpBackend() {
         detail::ScriptPump();
     } else {
         detail::SdlPump();
+        detail::PollSockets();
     }
 }
 

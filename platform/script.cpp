@@ -3,6 +3,8 @@
 #include "platform/internal.h"
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +27,8 @@ enum class Kind {
     Snap,
     FocusOut,
     FocusIn,
+    Sync,
+    Stall,
     Close
 };
 
@@ -139,6 +143,15 @@ bool ParseLine(const std::string& raw, Command* command) {
         }
         return false;
     }
+    if (verb == "sync" && words.empty()) {
+        command->kind = Kind::Sync;
+        return true;
+    }
+    if (verb == "stall" && words.size() == 1 && ParseInt(words[0], 0, 600000, &a)) {
+        command->kind = Kind::Stall;
+        command->ms = static_cast<uint32_t>(a);
+        return true;
+    }
     if (verb == "close" && words.empty()) {
         command->kind = Kind::Close;
         return true;
@@ -204,6 +217,13 @@ void Run(const Command& c) {
         break;
     case Kind::FocusIn:
         detail::FocusEvent(true);
+        break;
+    case Kind::Sync:
+        SyncSockets();
+        break;
+    case Kind::Stall:
+        // Real time passes with nothing pumped: a slow machine as its peer sees it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.ms));
         break;
     case Kind::Close:
         RequestClose();

@@ -53,4 +53,21 @@ key ESCAPE tap
 wait 500
 )";
 
+// From the main menu to the network menu: up from New campaign, round past Quit, Credits,
+// Encyclopedia and Options to Two players, and Return.
+inline constexpr const char* kToNetMenu = R"(wait 300
+key UP tap
+key UP tap
+key UP tap
+key UP tap
+key UP tap
+key RETURN tap
+wait 300
+)";
+
+// A script that starts at the network menu, reached from the main menu.
+inline std::string FromNetMenu(const std::string& script) {
+    return kToNetMenu + script;
+}
+
 } // namespace road

@@ -1,6 +1,6 @@
 // The stand-in maps: the four practice maps ("scn\train00..03.scn" with their clocks
-// "data\train00..03.tim" and their training texts "text\train00..03.trc"), the two two-player
-// maps ("scn\netscn00..01.scn") and the maps of operation 0's grid ("scn\scn%03d.scn").
+// "data\train00..03.tim" and their training texts "text\train00..03.trc"), the nine two-player
+// maps ("scn\netscn00..08.scn") and the maps of operation 0's grid ("scn\scn%03d.scn").
 //
 // Each map is drawn from a description under tools/data/maps/: NAME.map for a single map, and
 // operation0.txt with one line per generated map of the operation. A description is a list of

@@ -38,8 +38,8 @@ constexpr int kIcon = 32;
 constexpr int kBlast = 96;
 constexpr int kMiniW = 100;
 constexpr int kMiniH = 88;
-// Two-player maps 0 and 1 have their mini-maps at these "tmaps.gpk" entries.
-constexpr int kNetMapFrames[2] = {79, 183};
+// The two-player maps 0 to 8 have their mini-maps at these "tmaps.gpk" entries.
+constexpr int kNetMapFrames[9] = {79, 183, 202, 162, 70, 137, 180, 60, 174};
 
 // ---- anim\infographics.gpk
 
@@ -514,7 +514,7 @@ void BuildTacticalScreen(const Context& context) {
         char name[32];
         std::snprintf(name, sizeof(name), "scn\\scn%03d.scn", n);
         Canvas8 picture = PlainCountry(n);
-        for (int m = 0; m < 2; ++m) {
+        for (int m = 0; m < 9; ++m) {
             if (n == kNetMapFrames[m]) {
                 std::snprintf(name, sizeof(name), "scn\\netscn%02d.scn", m);
             }

@@ -1,0 +1,122 @@
+// The network menu in the real program (reached from the main menu's Two players): "net.ini", its
+// fields, and the one line that says why a host or join did not happen.
+#include "road.h"
+#include "run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const char kAddressField[] = "click 300 103\n";
+const char kPortField[] = "click 300 164\n";
+const char kNameField[] = "click 300 223\n";
+const char kHost[] = "click 200 330\n";
+const char kJoin[] = "click 430 330\n";
+
+std::string Erase(int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) {
+        keys += "key BACK tap\n";
+    }
+    return keys;
+}
+
+std::string Port(int port) {
+    return std::string(kPortField) + Erase(5) + "type " + std::to_string(port) +
+           "\nkey RETURN tap\n";
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(NetMenuE2e, AFirstRunWritesNetIniOfThirtySevenBytes) {
+    rungame::RunResult run = rungame::RunGame(
+        road::FromNetMenu("wait 300\nsnap menu.bmp\n" + std::string(kPortField) + Erase(4) +
+                          "type 123456\nkey RETURN tap\nwait 100\nkey "
+                          "ESCAPE tap\nwait 200\n"),
+        {}, 60);
+    ASSERT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
+    // The port field keeps four digits; the address its built-in text, the name empty.
+    const std::string ini = run.ReadText("net.ini");
+    EXPECT_EQ(ini, std::string("127.0.0.1\0\0\0\0\0\0\0"
+                               "1234\0\0",
+                               22) +
+                       std::string(15, '\0'));
+    const rungame::Bmp menu = run.ReadBmp("menu.bmp");
+    ASSERT_TRUE(menu.ok);
+    int white = 0;
+    for (int y = 160; y < 176; ++y) {
+        for (int x = 330; x < 400; ++x) {
+            const rungame::Rgb p = menu.Pixel(x, y);
+            white += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 10); // "4242" in the port field
+}
+
+TEST(NetMenuE2e, ClicksWhileAFieldIsEditedDoNothing) {
+    rungame::RunResult run = rungame::RunGame(
+        road::FromNetMenu("wait 300\n" + Port(4741) + kNameField + "type Ann\n" + kHost +
+                          "wait 100\nkey RETURN tap\n" + kHost + "wait 300\nsnap room.bmp\n"),
+        {}, 60);
+    ASSERT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
+    const std::string log = run.ReadText("netlog.txt");
+    EXPECT_EQ(Occurrences(log, "Hosting Session..."), 1) << log;
+    // The host is in the room before anybody joined.
+    EXPECT_NE(run.ReadText("eventlog.txt").find("RunChatRoom"), std::string::npos);
+    EXPECT_EQ(run.ReadText("net.ini").substr(22, 4), std::string("Ann\0", 4));
+}
+
+TEST(NetMenuE2e, AHostOrJoinThatCannotHappenSaysWhy) {
+    struct Case {
+        const char* name;
+        std::string netIni;
+        std::string script;
+        const char* line;
+    };
+    const std::string ini70000 = std::string("127.0.0.1\0\0\0\0\0\0\0"
+                                             "70000\0",
+                                             22) +
+                                 std::string("Zed\0\0\0\0\0\0\0\0\0\0\0\0", 15);
+    const Case cases[] = {
+        {"not a dotted address", "",
+         std::string(kAddressField) + Erase(16) + "type host.name\nkey RETURN tap\n" + kJoin,
+         "The address host.name is not a dotted address."},
+        {"port 70000 from net.ini", ini70000, kHost,
+         "The port 70000 is not a number from 1 to 65535."},
+        {"port 0", "", Port(0) + kHost, "The port 0 is not a number from 1 to 65535."},
+        {"nobody listens", "", Port(4742) + kJoin + "wait 300\nsync\nwait 300\n",
+         "Could not connect to 127.0.0.1:4742 (error 10061)."},
+        {"no answer in 20 s", "", Port(4743) + kJoin + "wait 21000\n",
+         "Nobody answered at 127.0.0.1:4743."},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = rungame::MakeRunDirectory();
+        if (!c.netIni.empty()) {
+            std::ofstream(dir + "/net.ini", std::ios::binary) << c.netIni;
+        }
+        // After the refusal the menu still answers its keys: Esc leaves it.
+        rungame::RunResult run = rungame::RunGameIn(
+            dir,
+            road::FromNetMenu("wait 300\n" + c.script + "wait 100\nkey ESCAPE tap\nwait 300\n"), {},
+            90);
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.ReadText("zan-stderr.txt");
+        const std::string log = run.ReadText("netlog.txt");
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.name << "\n" << log;
+        const std::string events = run.ReadText("eventlog.txt");
+        EXPECT_EQ(events.find("RunChatRoom"), std::string::npos) << c.name;
+        EXPECT_NE(events.find("RunMainMenu", events.find("RunNetMenu")), std::string::npos)
+            << c.name;
+    }
+}

@@ -1,0 +1,227 @@
+// The network menu and the setup room, drawn as a signals tent (canvas, a field switchboard,
+// a message board between the two sides' boards):
+//   stills\net1.gef   the switchboard: three jacks and their fields, the host and join keys.
+//   stills\chat.gef   the US board left, the German board right, the map frame at (110, 106),
+//                     the message band from x 335 to 624.
+//   stills\netmenu.gpk 14 sprites sized to the menu's hot spots: 0..5 the three jacks
+//                     (hovered, plain), 6..9 the host and join keys (hovered, plain), 10..12
+//                     the field boxes, 13 the highlighted back key.
+//   stills\chat.gpk   14 sprites sized to the room's hot spots: 0/1 and 3/4 the swap button
+//                     showing the US or the German side (hovered, plain), 2 and 5 the other
+//                     player's side, 6 and 7 the ready lamps, 8 and 9 the selection frames, 10
+//                     and 11 the map arrows, 12 the start key, 13 the leave key.
+//   text\netmenu.trc 6, connect.trc 1, chatroom.trc 6, netscn1..9.trc 3 each.
+#include "tools/databuild.h"
+#include "tools/field_kit.h"
+#include "tools/image_writers.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using databuild::Canvas8;
+using databuild::Context;
+using namespace databuild::fieldkit;
+
+void WriteStill(const Context& context, const std::string& name, const Canvas8& c) {
+    databuild::WriteFile(context.Out("stills\\" + name),
+                         databuild::BuildBmp24(c.width, c.height, databuild::ToBgr(c)));
+}
+
+void WriteTexts(const Context& context, const std::string& name,
+                const std::vector<std::string>& texts) {
+    std::vector<std::vector<uint8_t>> entries;
+    for (const std::string& text : texts) {
+        entries.emplace_back(text.begin(), text.end());
+    }
+    databuild::WritePack(context.Out("text\\" + name), entries);
+}
+
+// Tent canvas: straw with a weave.
+Canvas8 Canvas() {
+    Canvas8 c(640, 480, Straw(4));
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if ((x + y) % 4 == 0 || (x * 7 + y * 3) % 23 == 0) {
+                c.Put(x, y, Straw(3));
+            }
+        }
+    }
+    for (int x = 0; x < 640; x += 160) {
+        c.Line(x, 0, x, 479, Straw(2), 2); // the tent's seams
+    }
+    return c;
+}
+
+// A key of width w and height h: a brass plate, lit (hovered) or plain.
+Canvas8 Key(int w, int h, bool lit, uint8_t mark) {
+    Canvas8 c(w, h, lit ? Straw(12) : Straw(8));
+    c.Rect(0, 0, w - 1, h - 1, Brown(2));
+    c.Rect(2, 2, w - 3, h - 3, lit ? Straw(15) : Straw(6));
+    c.FillRect(w / 2 - 6, h / 2 - 4, w / 2 + 6, h / 2 + 4, mark);
+    return c;
+}
+
+// A switchboard jack: a ring, its plug lit when hovered.
+Canvas8 Jack(bool lit) {
+    Canvas8 c(37, 37, 0);
+    c.FillCircle(18, 18, 17, Brown(3));
+    c.FillCircle(18, 18, 12, lit ? Straw(15) : Straw(9));
+    c.FillCircle(18, 18, 5, Grey(2));
+    return c;
+}
+
+Canvas8 FieldBox() {
+    Canvas8 c(231, 32, Grey(4));
+    c.Rect(0, 0, 230, 31, Grey(1));
+    c.Line(1, 1, 229, 1, Grey(2));
+    return c;
+}
+
+// A side's flag: the US olive star plate or the German field-grey cross plate.
+Canvas8 Side(bool german, bool lit) {
+    Canvas8 c(37, 37, german ? FieldGrey(8) : Olive(8));
+    c.Rect(0, 0, 36, 36, lit ? Straw(15) : Brown(2));
+    if (german) {
+        c.FillRect(15, 6, 21, 30, Grey(1));
+        c.FillRect(6, 15, 30, 21, Grey(1));
+    } else {
+        c.FillPolygon({{18, 4},
+                       {22, 14},
+                       {33, 14},
+                       {24, 21},
+                       {28, 32},
+                       {18, 25},
+                       {8, 32},
+                       {12, 21},
+                       {3, 14},
+                       {14, 14}},
+                      Grey(30));
+    }
+    return c;
+}
+
+Canvas8 Lamp() {
+    Canvas8 c(37, 37, 0);
+    c.FillCircle(18, 18, 16, Green(4));
+    c.FillCircle(18, 18, 11, Green(12));
+    c.FillCircle(14, 14, 3, Green(15));
+    return c;
+}
+
+Canvas8 Frame() {
+    Canvas8 c(37, 37, 0);
+    c.Rect(0, 0, 36, 36, Straw(15));
+    c.Rect(1, 1, 35, 35, Straw(15));
+    return c;
+}
+
+Canvas8 Arrow(bool up) {
+    Canvas8 c(17, 33, Straw(12));
+    c.Rect(0, 0, 16, 32, Brown(2));
+    if (up) {
+        c.FillPolygon({{8, 5}, {14, 26}, {2, 26}}, Brown(5));
+    } else {
+        c.FillPolygon({{2, 6}, {14, 6}, {8, 27}}, Brown(5));
+    }
+    return c;
+}
+
+Canvas8 Switchboard() {
+    Canvas8 c = Canvas();
+    // The board: dark wood with brass screws.
+    c.FillRect(140, 60, 500, 380, Brown(4));
+    c.Rect(140, 60, 500, 380, Brown(1));
+    c.Rect(144, 64, 496, 376, Brown(7));
+    for (int x = 150; x <= 490; x += 34) {
+        c.FillCircle(x, 70, 2, Straw(12));
+        c.FillCircle(x, 370, 2, Straw(12));
+    }
+    // The cords from the jacks to the fields.
+    for (int y : {101, 162, 221}) {
+        c.Line(196, y, 250, y, Grey(2), 3);
+    }
+    // The host and join keys' recesses and the back key's place.
+    c.FillRect(158, 313, 252, 362, Brown(2));
+    c.FillRect(388, 313, 482, 362, Brown(2));
+    c.FillRect(539, 417, 633, 466, Brown(3));
+    return c;
+}
+
+Canvas8 Room() {
+    Canvas8 c = Canvas();
+    // The US board (left) and the German board (right).
+    c.FillRect(6, 6, 318, 410, Olive(5));
+    c.Rect(6, 6, 318, 410, Olive(1));
+    c.FillRect(325, 6, 634, 410, FieldGrey(5));
+    c.Rect(325, 6, 634, 410, FieldGrey(1));
+    // The map frame around (110, 106), 100 x 88.
+    c.Rect(107, 103, 213, 197, Brown(2));
+    c.Rect(108, 104, 212, 196, Straw(14));
+    c.FillRect(110, 106, 209, 193, Grey(3));
+    // The description's paper.
+    c.FillRect(12, 216, 304, 392, Straw(11));
+    c.Rect(12, 216, 304, 392, Brown(4));
+    // The message band from x 335 to 624.
+    c.FillRect(333, 96, 626, 402, Grey(3));
+    c.Rect(332, 95, 627, 403, Grey(8));
+    c.Line(333, 387, 626, 387, Grey(10));
+    // The start and leave keys' recesses.
+    c.FillRect(273, 417, 367, 466, Brown(3));
+    c.FillRect(539, 417, 633, 466, Brown(3));
+    return c;
+}
+
+} // namespace
+
+static void BuildNet(const Context& context) {
+    WriteStill(context, "net1.gef", Switchboard());
+    WriteStill(context, "chat.gef", Room());
+
+    std::vector<std::vector<uint8_t>> menu;
+    for (int jack = 0; jack < 3; ++jack) {
+        menu.push_back(One(Jack(true)));
+        menu.push_back(One(Jack(false)));
+    }
+    menu.push_back(One(Key(91, 46, true, Olive(3))));  // 6 host, hovered
+    menu.push_back(One(Key(91, 46, false, Olive(3)))); // 7
+    menu.push_back(One(Key(91, 46, true, Brick(6))));  // 8 join, hovered
+    menu.push_back(One(Key(91, 46, false, Brick(6)))); // 9
+    for (int field = 0; field < 3; ++field) {
+        menu.push_back(One(FieldBox())); // 10..12
+    }
+    menu.push_back(One(Key(91, 46, true, Grey(3)))); // 13 back
+    databuild::WritePack(context.Out("stills\\netmenu.gpk"), menu);
+
+    databuild::WritePack(context.Out("stills\\chat.gpk"),
+                         {One(Side(false, true)), One(Side(false, false)), One(Side(false, false)),
+                          One(Side(true, true)), One(Side(true, false)), One(Side(true, false)),
+                          One(Lamp()), One(Lamp()), One(Frame()), One(Frame()), One(Arrow(true)),
+                          One(Arrow(false)), One(Key(91, 46, true, Olive(3))),
+                          One(Key(91, 46, true, Grey(3)))});
+
+    WriteTexts(context, "netmenu.trc",
+               {"Host address", "Port", "Your name", "Host a game", "Join a game", "Back"});
+    WriteTexts(context, "connect.trc", {"Connecting..."});
+    WriteTexts(
+        context, "chatroom.trc",
+        {"Swap sides", "Choose soldiers", "Previous map", "Next map", "Start the game", "Leave"});
+    static const char* const kMaps[9][3] = {
+        {"Open Ground", "Two teams in sight of each other across a wide field.", "Map 1"},
+        {"Hedgerow Lane", "A sunken lane between high hedges.", "Map 2"},
+        {"Orchard", "Apple trees in rows, a farm wall to the east.", "Map 3"},
+        {"Crossroads", "A crossing of two roads by a chapel.", "Map 4"},
+        {"Marsh Edge", "Flooded fields along a causeway.", "Map 5"},
+        {"Village Square", "Stone houses around a square.", "Map 6"},
+        {"Bridge", "A small stone bridge over a stream.", "Map 7"},
+        {"Farmyard", "Barns and a yard behind a hedge.", "Map 8"},
+        {"Woodland", "Thick woods with a clearing.", "Map 9"},
+    };
+    for (int map = 0; map < 9; ++map) {
+        WriteTexts(context, "netscn" + std::to_string(map + 1) + ".trc",
+                   {kMaps[map][0], kMaps[map][1], kMaps[map][2]});
+    }
+}
+
+ZAN_DATA_STEP("80-net", BuildNet);
