@@ -17,6 +17,7 @@
 #include "tools/databuild.h"
 #include "tools/field_kit.h"
 #include "tools/image_writers.h"
+#include "tools/item_catalogue.h"
 #include "tools/soldier_table.h"
 
 #include <algorithm>
@@ -371,26 +372,6 @@ std::vector<std::string> Numbered(const std::string& stem, int count) {
     return texts;
 }
 
-const char* const kWeaponNames[38] = {
-    "M1 Garand",     "M1 Carbine",    "M1A1 Carbine",   "Thompson M1A1",
-    "M3 Grease Gun", "BAR M1918A2",   "M1919A6",        "Springfield M1903",
-    "Colt M1911",    "Bazooka M1A1",  "Kar98k",         "Gewehr 43",
-    "MP40",          "StG 44",        "MG42",           "MG34",
-    "Walther P38",   "Luger P08",     "Panzerschreck",  "Kar98k sniper",
-    "Lebel 1886",    "MAS 36",        "Sten Mk II",     "Lee-Enfield",
-    "Bren",          "Webley",        "FG 42",          "Shotgun",
-    "Hunting rifle", "Flare pistol",  "Mk II grenade",  "Stielhandgranate",
-    "Smoke grenade", "Gammon bomb",   "Satchel charge", "Mine",
-    "Flare",         "Eihandgranate",
-};
-
-const char* const kEquipmentNames[22] = {
-    "Medical kit", "Ration", "Canteen",       "Shovel",       "Binoculars", "Compass",
-    "Wire cutter", "Rope",   "Flashlight",    "Cricket",      "Knife",      "Radio",
-    "Gas mask",    "Poncho", "Blanket",       "Helmet net",   "Goggles",    "Life belt",
-    "Whistle",     "Map",    "Field glasses", "Cleaning kit",
-};
-
 } // namespace
 
 static void BuildInfoBar(const Context& context) {
@@ -577,14 +558,26 @@ static void BuildInfoBar(const Context& context) {
                 "Groin",      "Right hip", "Left hip",       "Right thigh",   "Left thigh",
                 "Right knee", "Left knee", "Right shin",     "Left shin",     "Right foot",
                 "Left foot",  "Back",      "Lower back",     "Face"});
-    std::vector<std::string> weaponNames(kWeaponNames, kWeaponNames + 38);
-    WriteTexts(context, "weapons.trc", weaponNames);
-    std::vector<std::string> ammunition;
-    for (const std::string& name : weaponNames) {
-        ammunition.push_back(name + " ammo");
+    // The names, each after what its type's figures make of it.
+    if (const std::string fault = items::CheckItemCatalogue(); !fault.empty()) {
+        databuild::Fail("text\\weapons.trc: " + fault);
     }
+    std::vector<std::string> weaponNames;
+    std::vector<std::string> ammunition;
+    for (const items::FirearmName& f : items::kFirearms) {
+        weaponNames.push_back(f.name);
+        ammunition.push_back(f.clip);
+    }
+    for (const items::ExplosiveName& e : items::kExplosives) {
+        weaponNames.push_back(e.name);
+        ammunition.push_back(e.name);
+    }
+    WriteTexts(context, "weapons.trc", weaponNames);
     WriteTexts(context, "ammunition.trc", ammunition);
-    std::vector<std::string> equipmentNames(kEquipmentNames, kEquipmentNames + 22);
+    std::vector<std::string> equipmentNames;
+    for (const items::KitName& k : items::kKits) {
+        equipmentNames.push_back(k.name);
+    }
     WriteTexts(context, "equipment.trc", equipmentNames);
     std::vector<std::string> modifies;
     std::vector<std::string> descriptions;

@@ -11,10 +11,9 @@
 
 namespace {
 
-using Posture::kStanding;
 using Posture::kCrouching;
 using Posture::kProne;
-constexpr i32 kMedicalKit = 0;
+using Posture::kStanding;
 
 void Set(i32 type, bool on) {
     CommandMenuTable[type].enabled = on ? 1 : 0;
@@ -33,7 +32,7 @@ bool CarriesClipFor(const LivingObject* unit, i32 weaponType) {
 bool CarriesMedicalKit(const LivingObject* unit) {
     for (Object* item : unit->contents) {
         if (item && item->IsEquipmentItem() &&
-            static_cast<EquipmentItem*>(item)->kind == kMedicalKit) {
+            static_cast<EquipmentItem*>(item)->kind == kMedicalKitKind) {
             return true;
         }
     }
