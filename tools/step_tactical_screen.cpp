@@ -178,17 +178,19 @@ std::vector<Canvas8> ActionIcon(int i, int frames) {
             c.Line(12, 10, 19, 10, Olive(3));
             c.Line(12, 15, 19, 15, Olive(3));
             break;
-        case 4: // cut free: a knife
-            c.Line(8, 24, 24, 8, ink, 2);
-            c.FillRect(6, 23, 10, 27, Brown(12));
-            break;
-        case 5: // unjam: a wrench
+        case 4: // unjam: a wrench
             c.Line(8, 24, 22, 10, ink, 3);
             c.Circle(23, 9, 4, ink);
             break;
-        default: // treatment: a cross
-            c.FillRect(13, 6, 18, 25, pal::kWhite);
-            c.FillRect(6, 13, 25, 18, pal::kWhite);
+        case 5: // first aid: a red cross on white
+            c.FillRect(7, 7, 24, 24, pal::kWhite);
+            c.FillRect(13, 9, 18, 22, pal::kRed);
+            c.FillRect(9, 13, 22, 18, pal::kRed);
+            break;
+        default: // cut free: a knife through a harness strap
+            c.FillRect(4, 14, 27, 17, Brown(12));
+            c.Line(8, 24, 24, 8, ink, 2);
+            c.FillRect(6, 23, 10, 27, Brown(6));
             break;
         }
         const int p = f * 112 / frames;
