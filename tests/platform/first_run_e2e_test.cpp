@@ -18,6 +18,10 @@ TEST(FirstRun, WithoutADisplayTheProgramSaysHowToRunHeadlessAndStops) {
     const std::string error = run.ReadText("zan-stderr.txt");
     EXPECT_NE(error.find("No display was found"), std::string::npos) << error;
     EXPECT_NE(error.find("ZAN_VIDEO=headless"), std::string::npos) << error;
+    // The program is named as it is reached from where the player is (under ./run: "../zan").
+    const std::string here =
+        std::filesystem::path(ZAN_EXE_PATH).lexically_relative(run.dir).string();
+    EXPECT_NE(error.find("ZAN_SCRIPT=script.txt " + here + ")"), std::string::npos) << error;
 }
 
 TEST(FirstRun, ScreenshotsOfAnEarlierRunAreKept) {
