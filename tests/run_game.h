@@ -145,13 +145,6 @@ private:
     }
 };
 
-// The script's road from the program's start into the first practice mission (the stand-in main
-// menu's Return, then the time the mission takes to come up): the one place to change when that
-// road goes through other screens.
-inline std::string StartPracticeMission() {
-    return "wait 300\nkey RETURN tap\nwait 2000\n";
-}
-
 // Makes a fresh copy of the data set and returns its path.
 inline std::string MakeRunDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zan-run-XXXXXX").string();

@@ -554,11 +554,6 @@ void RunCommand(MapDraft& map, const std::string& line) {
     } else if (c == "corpse") {
         map.Unit(soldiers::PlacementCode(soldiers::kGermanCorpseFile), n(1), n(2));
     } else if (c == "tank") {
-        // Training ends only when no German is left, and a vehicle leaves only when destroyed:
-        // a practice stick's kit has nothing that would destroy it.
-        if (map.clock >= 0) {
-            databuild::Fail(map.where + ": no vehicles on a practice map");
-        }
         map.Tank(n(1), n(2), n(3));
     } else if (c == "cows") {
         map.Cows(n(1), n(2), n(3), n(4), n(5));

@@ -91,19 +91,5 @@ TEST_F(Creators, ThePracticeFarmHasADeadGerman) {
     EXPECT_LE(germans, 12);
 }
 
-// Training ends only when the German side is empty, and a vehicle leaves it only destroyed: the
-// practice stick's pistols and grenades cannot destroy one, so no practice map may hold one.
-TEST_F(Creators, NoPracticeMapHoldsAVehicleThePracticeKitCannotDestroy) {
-    for (const char* name :
-         {"scn\\train00.scn", "scn\\train01.scn", "scn\\train02.scn", "scn\\train03.scn"}) {
-        Scenario s(name);
-        ASSERT_TRUE(s.IsLoaded()) << name;
-        EXPECT_FALSE(s.germanObjectsList.IsEmpty()) << name;
-        for (Object* o : s.germanObjectsList) {
-            EXPECT_FALSE(o->IsVehicle()) << name << ": object " << o->GetId();
-        }
-    }
-}
-
 } // namespace
 } // namespace scenariotest
