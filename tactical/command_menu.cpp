@@ -39,9 +39,9 @@ Command currentCommand;
 
 namespace {
 
-using Posture::kStanding;
 using Posture::kCrouching;
 using Posture::kProne;
+using Posture::kStanding;
 
 void SetPanelHandler(u32 message, ControlHandler handler) {
     if (world) {

@@ -21,9 +21,9 @@ using namespace orders;
 
 namespace {
 
-using Posture::kStanding;
 using Posture::kCrouching;
 using Posture::kProne;
+using Posture::kStanding;
 
 enum MoveKind : i32 { kWalk = 0, kRun = 1, kCrawl = 2 };
 
