@@ -292,6 +292,10 @@ Canvas8 InfoBarPlate() {
     Window(c, 456, 79, 488, 120);  // squad tab
     Window(c, 120, 100, 196, 120); // name plate
     Window(c, 232, 84, 415, 120);  // rounds, clips, action points
+    // The captions over the three figures the bar writes there.
+    StencilCentred(c, 263, 91, "ROUNDS", Straw(9));
+    StencilCentred(c, 329, 91, "CLIPS", Straw(9));
+    StencilCentred(c, 394, 91, "POINTS", Straw(9));
     Window(c, 510, 4, 616, 99);    // the mini-map's frame
     Window(c, 512, 104, 618, 122); // the clock
     // Stencilled tab marks.
@@ -334,7 +338,11 @@ Canvas8 CompButton(int i) {
     c.Rect(0, 0, 59, 23, Olive(1));
     c.Rect(1, 1, 58, 22, Olive(10));
     const uint8_t ink = i == 6 ? pal::kYellow : Straw(12);
-    c.FillRect(8 + i * 5, 8, 14 + i * 5, 15, ink);
+    if (i == 5 || i == 6) { // the OK button at rest and lit
+        StencilCentred(c, 30, 12, "OK", ink, 2);
+    } else {
+        c.FillRect(8 + i * 5, 8, 14 + i * 5, 15, ink);
+    }
     return c;
 }
 
