@@ -81,6 +81,16 @@ struct PictureRect {
     int height = 0;
 };
 PictureRect FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight);
+// The size a new window is made at. Full screen it is the desktop's own size: with no window
+// manager nothing resizes the window afterwards, and a window left at the picture's size would
+// show only the corner of a picture fitted to the desktop. In a window it is the largest whole
+// multiple of the picture that leaves a margin on the usable desktop.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+WindowSize InitialWindowSize(bool fullScreen, int desktopWidth, int desktopHeight, int usableWidth,
+                             int usableHeight, int pictureWidth, int pictureHeight);
 // A point of the output in picture coordinates (not clamped to the picture).
 POINT PicturePoint(const PictureRect& rect, int pictureWidth, int pictureHeight, int x, int y);
 
