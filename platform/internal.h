@@ -37,6 +37,8 @@ void KeyEvent(int vk, bool down, bool extended = false);
 void CharEvent(uint8_t ch);
 // The pointer in picture coordinates (clamped to the picture).
 void MouseMove(int x, int y);
+// The pointer over a new window: one WM_MOUSEMOVE at where it stands, as Windows sends it.
+void PointerOverNewWindow();
 // button 0 left, 1 right.
 void MouseButton(int button, bool down);
 // The window gains or loses the keyboard: posts WM_SETFOCUS or WM_KILLFOCUS on a change only.
