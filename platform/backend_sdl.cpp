@@ -193,6 +193,26 @@ PictureRect FitPicture(int outputWidth, int outputHeight, int pictureWidth, int 
     return rect;
 }
 
+WindowSize InitialWindowSize(bool fullScreen, int desktopWidth, int desktopHeight, int usableWidth,
+                             int usableHeight, int pictureWidth, int pictureHeight) {
+    WindowSize size{pictureWidth, pictureHeight};
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        return size;
+    }
+    if (fullScreen) {
+        if (desktopWidth > 0 && desktopHeight > 0) {
+            size = WindowSize{desktopWidth, desktopHeight};
+        }
+        return size;
+    }
+    const int scale =
+        std::min(usableWidth * 9 / 10 / pictureWidth, usableHeight * 9 / 10 / pictureHeight);
+    if (scale > 1) {
+        size = WindowSize{pictureWidth * scale, pictureHeight * scale};
+    }
+    return size;
+}
+
 POINT PicturePoint(const PictureRect& rect, int pictureWidth, int pictureHeight, int x, int y) {
     POINT p{0, 0};
     if (rect.width <= 0 || rect.height <= 0) {
@@ -245,17 +265,18 @@ void SdlCreateWindow(const char* title, int width, int height) {
         width = 640;
         height = 480;
     }
-    if (!fullScreen) {
-        // The largest whole multiple of the picture that leaves a margin on the desktop.
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-            int scale = std::min(usable.w * 9 / 10 / width, usable.h * 9 / 10 / height);
-            if (scale > 1) {
-                width *= scale;
-                height *= scale;
-            }
-        }
+    SDL_DisplayMode desktop{};
+    SDL_Rect usable{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        desktop.w = desktop.h = 0;
     }
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable.w = usable.h = 0;
+    }
+    const WindowSize size =
+        InitialWindowSize(fullScreen, desktop.w, desktop.h, usable.w, usable.h, width, height);
+    width = size.width;
+    height = size.height;
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               flags);
     if (window == nullptr) {

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -22,6 +24,22 @@ Backend backend = Backend::Headless;
 bool noDisplay = false;
 
 std::atomic<uint64_t> virtualMs{0};
+
+// The program as the working directory reaches it ("../zan" under ./run), so that the advice
+// can be typed where the player is.
+std::string ProgramFromHere() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return "./zan";
+    }
+    std::filesystem::path relative = exe.lexically_relative(std::filesystem::current_path(error));
+    if (error || relative.empty()) {
+        return exe.string();
+    }
+    const std::string text = relative.string();
+    return text.find('/') == std::string::npos ? "./" + text : text;
+}
 
 std::chrono::steady_clock::time_point RealStart() {
     static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -72,8 +90,10 @@ Backend CurrentBackend() {
         // Running on unseen would only burn the processor: say what to do instead and stop.
         // The choice falls at the layer's first use, before the program has a window or a
         // device; the log files are closed after every line.
-        std::fprintf(stderr, "No display was found. To run without one, set ZAN_VIDEO=headless "
-                             "(for example: ZAN_VIDEO=headless ZAN_SCRIPT=script.txt ./zan).\n");
+        std::fprintf(stderr,
+                     "No display was found. To run without one, set ZAN_VIDEO=headless "
+                     "(for example: ZAN_VIDEO=headless ZAN_SCRIPT=script.txt %s).\n",
+                     ProgramFromHere().c_str());
         std::fflush(nullptr);
         std::_Exit(1);
     }

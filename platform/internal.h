@@ -43,6 +43,8 @@ void KeyEvent(int vk, bool down, bool extended = false);
 void CharEvent(uint8_t ch);
 // The pointer in picture coordinates (clamped to the picture).
 void MouseMove(int x, int y);
+// The pointer over a new window: one WM_MOUSEMOVE at where it stands, as Windows sends it.
+void PointerOverNewWindow();
 // button 0 left, 1 right.
 void MouseButton(int button, bool down);
 // The window gains or loses the keyboard: posts WM_SETFOCUS or WM_KILLFOCUS on a change only.
@@ -87,6 +89,16 @@ struct PictureRect {
     int height = 0;
 };
 PictureRect FitPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight);
+// The size a new window is made at. Full screen it is the desktop's own size: with no window
+// manager nothing resizes the window afterwards, and a window left at the picture's size would
+// show only the corner of a picture fitted to the desktop. In a window it is the largest whole
+// multiple of the picture that leaves a margin on the usable desktop.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+WindowSize InitialWindowSize(bool fullScreen, int desktopWidth, int desktopHeight, int usableWidth,
+                             int usableHeight, int pictureWidth, int pictureHeight);
 // A point of the output in picture coordinates (not clamped to the picture).
 POINT PicturePoint(const PictureRect& rect, int pictureWidth, int pictureHeight, int x, int y);
 

@@ -37,9 +37,12 @@ void ReleaseKeys(KeyState& keys) {
     keys.caps = caps;
 }
 
-// The pointer, read by posting threads too.
-std::atomic<int32_t> mouseX{0};
-std::atomic<int32_t> mouseY{0};
+// The pointer, read by posting threads too. It starts at the middle of the 640 x 480 picture, away
+// from the edges that scroll a map.
+constexpr int32_t kPointerStartX = 320;
+constexpr int32_t kPointerStartY = 240;
+std::atomic<int32_t> mouseX{kPointerStartX};
+std::atomic<int32_t> mouseY{kPointerStartY};
 POINT CurrentMousePos() {
     return POINT{mouseX.load(), mouseY.load()};
 }
@@ -155,6 +158,10 @@ void CharEvent(uint8_t ch) {
     Enqueue(MakeMsg(MainWindow(), WM_CHAR, ch, 1), true);
 }
 
+void PointerOverNewWindow() {
+    Enqueue(MakeMsg(MainWindow(), WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(mouseX, mouseY)), true);
+}
+
 void MouseMove(int x, int y) {
     const Picture& picture = LastPicture();
     mouseX = std::clamp(x, 0, picture.width - 1);
@@ -249,8 +256,8 @@ void ResetInput() {
     }
     arrivedKeys = KeyState{};
     takenKeys = KeyState{};
-    mouseX = 0;
-    mouseY = 0;
+    mouseX = kPointerStartX;
+    mouseY = kPointerStartY;
     leftDown = rightDown = false;
     detail::ClearScript();
 }

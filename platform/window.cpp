@@ -118,6 +118,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             if (hwnd->visible) {
                 detail::SdlShowWindow(true);
             }
+        } else {
+            detail::PointerOverNewWindow();
         }
     }
     return hwnd;

@@ -427,7 +427,7 @@ int MenuCutFree(Control*, u32, i32, u32) {
         if (unit->status & LivingStatus::kInTree) {
             cost *= 2;
         }
-        if (unit->IsSoldier() && static_cast<Soldier*>(unit)->CarriesEquipment(2)) {
+        if (unit->IsSoldier() && static_cast<Soldier*>(unit)->CarriesEquipment(kJumpKnifeKind)) {
             cost /= 2;
         }
         RunOverTurns(21, cost, 0, false);

@@ -38,8 +38,6 @@ namespace {
 // The action-point costs the keys give their orders (the command menu's table holds the same).
 constexpr i32 kCutFreeCost = 4200;
 constexpr i32 kLookAroundCost = 100;
-// The equipment kind that halves the time to cut free.
-constexpr i32 kKnifeKind = 2;
 
 constexpr u32 kVkLeftWindows = 0x5B;
 constexpr u32 kVkRightWindows = 0x5C;
@@ -374,7 +372,7 @@ void World::CutFreeOverTurns() {
     }
     for (Object* object : currentPlayer->contents) {
         if (object && object->IsEquipmentItem() &&
-            static_cast<EquipmentItem*>(object)->kind == kKnifeKind) {
+            static_cast<EquipmentItem*>(object)->kind == kJumpKnifeKind) {
             cost /= 2;
             break;
         }

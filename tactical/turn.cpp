@@ -22,8 +22,9 @@
 
 u8 turnEnded = 0;
 
+// Walk, run, crawl; first aid (16); load (19), unjam (20) and cut free (21).
 const i8 CommandActionIcon[kMenuCommandCount] = {0,  1,  2,  -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                                 -1, -1, -1, -1, -1, -1, -1, 3,  4,  6,  -1, -1};
+                                                 -1, -1, -1, -1, 5,  -1, -1, 3,  4,  6,  -1, -1};
 
 namespace {
 

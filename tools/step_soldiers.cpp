@@ -148,6 +148,27 @@ SoldierFacts Company(int file) {
     return s;
 }
 
+// The Germans who carry letters and orders ("text\\LetrOrdr.trc" entry = letter number; a
+// soldier file lists letter n as equipment type 14 + n), with the rank they carry them at: the
+// sentry of the first practice map and the dead man at its farm, some NCOs and two officers.
+// Letters 8 and 9 give the campaign its secondary acts and are left to the campaign's maps.
+struct LetterCarrier {
+    int file;
+    int letter;
+    uint32_t rank;
+};
+constexpr LetterCarrier kLetterCarriers[] = {
+    {121, 0, soldiers::kUnteroffizier}, // the farm's sentry
+    {soldiers::kGermanCorpseFile, 1, soldiers::kLeutnant},
+    {142, 2, soldiers::kUnteroffizier},
+    {145, 3, soldiers::kFeldwebel},
+    {147, 4, soldiers::kUnteroffizier},
+    {151, 5, soldiers::kFeldwebel},
+    {155, 6, soldiers::kUnteroffizier},
+    {soldiers::kGermanNcoLast, 7, soldiers::kLeutnant},
+};
+constexpr int16_t kFirstLetterType = 14;
+
 SoldierFacts Enemy(int file) {
     SoldierFacts s;
     const int n = file - soldiers::kThirdFirst;
@@ -194,6 +215,13 @@ SoldierFacts Enemy(int file) {
     }
     if (file == soldiers::kGermanCorpseFile) {
         s.health = 0; // the maps lay him dead on the map
+    }
+    for (const LetterCarrier& carrier : kLetterCarriers) {
+        if (carrier.file == file) {
+            s.rank = carrier.rank;
+            s.shortText = carrier.rank == soldiers::kLeutnant ? "Leutnant" : "Unteroffizier";
+            s.carried.push_back({static_cast<int16_t>(kFirstLetterType + carrier.letter), 1});
+        }
     }
     s.biography = s.first + " " + s.last + ".";
     return s;

@@ -178,17 +178,19 @@ std::vector<Canvas8> ActionIcon(int i, int frames) {
             c.Line(12, 10, 19, 10, Olive(3));
             c.Line(12, 15, 19, 15, Olive(3));
             break;
-        case 4: // cut free: a knife
-            c.Line(8, 24, 24, 8, ink, 2);
-            c.FillRect(6, 23, 10, 27, Brown(12));
-            break;
-        case 5: // unjam: a wrench
+        case 4: // unjam: a wrench
             c.Line(8, 24, 22, 10, ink, 3);
             c.Circle(23, 9, 4, ink);
             break;
-        default: // treatment: a cross
-            c.FillRect(13, 6, 18, 25, pal::kWhite);
-            c.FillRect(6, 13, 25, 18, pal::kWhite);
+        case 5: // first aid: a red cross on white
+            c.FillRect(7, 7, 24, 24, pal::kWhite);
+            c.FillRect(13, 9, 18, 22, pal::kRed);
+            c.FillRect(9, 13, 22, 18, pal::kRed);
+            break;
+        default: // cut free: a knife through a harness strap
+            c.FillRect(4, 14, 27, 17, Brown(12));
+            c.Line(8, 24, 24, 8, ink, 2);
+            c.FillRect(6, 23, 10, 27, Brown(6));
             break;
         }
         const int p = f * 112 / frames;
@@ -290,6 +292,10 @@ Canvas8 InfoBarPlate() {
     Window(c, 456, 79, 488, 120);  // squad tab
     Window(c, 120, 100, 196, 120); // name plate
     Window(c, 232, 84, 415, 120);  // rounds, clips, action points
+    // The captions over the three figures the bar writes there.
+    StencilCentred(c, 263, 91, "ROUNDS", Straw(9));
+    StencilCentred(c, 329, 91, "CLIPS", Straw(9));
+    StencilCentred(c, 394, 91, "POINTS", Straw(9));
     Window(c, 510, 4, 616, 99);    // the mini-map's frame
     Window(c, 512, 104, 618, 122); // the clock
     // Stencilled tab marks.
@@ -332,7 +338,11 @@ Canvas8 CompButton(int i) {
     c.Rect(0, 0, 59, 23, Olive(1));
     c.Rect(1, 1, 58, 22, Olive(10));
     const uint8_t ink = i == 6 ? pal::kYellow : Straw(12);
-    c.FillRect(8 + i * 5, 8, 14 + i * 5, 15, ink);
+    if (i == 5 || i == 6) { // the OK button at rest and lit
+        StencilCentred(c, 30, 12, "OK", ink, 2);
+    } else {
+        c.FillRect(8 + i * 5, 8, 14 + i * 5, 15, ink);
+    }
     return c;
 }
 

@@ -15,6 +15,14 @@ constexpr i32 kWeaponTypes = kFirstExplosiveType + kExplosiveTypes;
 constexpr i32 kClipTypes = 30;
 constexpr i32 kEquipmentKinds = 22;
 
+// The equipment kinds that rules act on.
+constexpr i32 kMedicalKitKind = 0;      // first aid
+constexpr i32 kKnifeKind = 1;           // hand to hand
+constexpr i32 kJumpKnifeKind = 2;       // halves the time to cut free of a harness
+constexpr i32 kRationKinds[2] = {9, 8}; // eaten in this order
+constexpr i32 kMapKind = 19;
+constexpr i32 kCleaningKitKind = 21;
+
 struct WeaponRecord {
     u8 nation;
     u8 weight;

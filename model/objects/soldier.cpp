@@ -138,18 +138,18 @@ bool Soldier::CarriesEquipment(i32 type) const {
 }
 
 bool Soldier::HasCleaningKit() const {
-    return CarriesEquipment(21);
+    return CarriesEquipment(kCleaningKitKind);
 }
 bool Soldier::HasMedicalKit() const {
-    return CarriesEquipment(0);
+    return CarriesEquipment(kMedicalKitKind);
 }
 bool Soldier::HasMap() const {
-    return CarriesEquipment(19);
+    return CarriesEquipment(kMapKind);
 }
 
 bool Soldier::ConsumeRation() {
     Object* ration = nullptr;
-    for (i32 type : {9, 8}) {
+    for (i32 type : kRationKinds) {
         for (Object* o : contents) {
             if (o->IsEquipmentItem() && static_cast<EquipmentItem*>(o)->kind == type) {
                 ration = o;

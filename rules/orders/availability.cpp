@@ -14,7 +14,6 @@ namespace {
 using Posture::kCrouching;
 using Posture::kProne;
 using Posture::kStanding;
-constexpr i32 kMedicalKit = 0;
 
 void Set(i32 type, bool on) {
     CommandMenuTable[type].enabled = on ? 1 : 0;
@@ -33,7 +32,7 @@ bool CarriesClipFor(const LivingObject* unit, i32 weaponType) {
 bool CarriesMedicalKit(const LivingObject* unit) {
     for (Object* item : unit->contents) {
         if (item && item->IsEquipmentItem() &&
-            static_cast<EquipmentItem*>(item)->kind == kMedicalKit) {
+            static_cast<EquipmentItem*>(item)->kind == kMedicalKitKind) {
             return true;
         }
     }

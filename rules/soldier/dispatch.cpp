@@ -117,7 +117,7 @@ void Soldier::Update() {
 }
 
 bool Soldier::HasKnife() const {
-    return CarriesEquipment(1);
+    return CarriesEquipment(kKnifeKind);
 }
 
 namespace soldieractions {

@@ -1,10 +1,13 @@
 // The creators' particulars: a scenario bag's contents, the extra clips of map 193, bushes of
 // either kind, the corpse of a practice map.
+#include "model/objects/markers.h"
 #include "model/objects/scenery.h"
 #include "scenario_fixture.h"
 #include "tools/soldier_table.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace scenariotest {
 namespace {
@@ -89,6 +92,28 @@ TEST_F(Creators, ThePracticeFarmHasADeadGerman) {
     EXPECT_EQ(corpses, 1);
     EXPECT_GE(germans, 6);
     EXPECT_LE(germans, 12);
+}
+
+// Some German NCOs and officers carry letters and orders: on the first practice map the dead
+// Leutnant at the farm and the sentry, whom Read orders can search once he is down.
+TEST_F(Creators, ThePracticeFarmsDeadOfficerAndItsSentryCarryLetters) {
+    Scenario s("scn\\train00.scn");
+    ASSERT_TRUE(s.IsLoaded());
+    std::vector<i32> letters;
+    for (Object* o : s.objectTable) {
+        if (!o || !o->IsSoldier() || !static_cast<Soldier*>(o)->IsGerman()) {
+            continue;
+        }
+        for (Object* carried : static_cast<Soldier*>(o)->contents) {
+            if (carried && carried->IsLetter()) {
+                const i32 number = static_cast<LettersOrders*>(carried)->letterNumber;
+                EXPECT_GE(number, 0);
+                EXPECT_LE(number, 7) << "letters 8 and 9 belong to the campaign's acts";
+                letters.push_back(number);
+            }
+        }
+    }
+    EXPECT_EQ(letters.size(), 2u);
 }
 
 } // namespace

@@ -18,6 +18,29 @@ TEST(FirstRun, WithoutADisplayTheProgramSaysHowToRunHeadlessAndStops) {
     const std::string error = run.ReadText("zan-stderr.txt");
     EXPECT_NE(error.find("No display was found"), std::string::npos) << error;
     EXPECT_NE(error.find("ZAN_VIDEO=headless"), std::string::npos) << error;
+    // The program is named as it is reached from where the player is (under ./run: "../zan").
+    const std::string here =
+        std::filesystem::path(ZAN_EXE_PATH).lexically_relative(run.dir).string();
+    EXPECT_NE(error.find("ZAN_SCRIPT=script.txt " + here + ")"), std::string::npos) << error;
+}
+
+// The pointer starts at the middle of the picture, not in the corner where a map would scroll.
+TEST(FirstRun, ThePointerStartsAtTheMiddleOfThePicture) {
+    auto run = rungame::RunGame("wait 300\nsnap first.bmp\nkey ESCAPE tap\n", {}, 30);
+    ASSERT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
+    const rungame::Bmp first = run.ReadBmp("first.bmp");
+    ASSERT_TRUE(first.ok);
+    auto drawn = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                n += !(first.Pixel(x, y) == rungame::Rgb{0, 0, 0});
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(drawn(0, 0, 12, 12), 0) << "the pointer is in the corner";
+    EXPECT_GT(drawn(320, 240, 330, 252), 10) << "no pointer at the middle";
 }
 
 TEST(FirstRun, ScreenshotsOfAnEarlierRunAreKept) {

@@ -7,6 +7,7 @@
 namespace {
 
 using platform::detail::FitPicture;
+using platform::detail::InitialWindowSize;
 using platform::detail::PicturePoint;
 using platform::detail::PictureRect;
 
@@ -70,6 +71,37 @@ TEST(PictureScaling, OutputPointsMapBackIntoThePicture) {
     const POINT none = PicturePoint(PictureRect{}, 640, 480, 5, 5);
     EXPECT_EQ(none.x, 0);
     EXPECT_EQ(none.y, 0);
+}
+
+// Full screen the window is made at the desktop's size, so that with no window manager to resize
+// it the window has the size the picture is fitted to; in a window, the largest whole multiple of
+// the picture with a margin left on the desktop.
+TEST(PictureScaling, AFullScreenWindowIsMadeAtTheDesktopsSize) {
+    struct Case {
+        bool fullScreen;
+        int desktopWidth, desktopHeight, usableWidth, usableHeight;
+        int wantWidth, wantHeight;
+    };
+    const Case cases[] = {
+        {true, 1280, 960, 1280, 930, 1280, 960},
+        {true, 1920, 1080, 1920, 1040, 1920, 1080},
+        {true, 0, 0, 0, 0, 640, 480},               // no desktop mode known: the picture's size
+        {false, 1920, 1080, 1920, 1040, 640, 480},  // 1040 x 0.9 holds one picture's height
+        {false, 2560, 1440, 2560, 1400, 1280, 960}, // twice, with a margin
+        {false, 800, 600, 800, 560, 640, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.fullScreen << " " << c.desktopWidth << " x " << c.desktopHeight);
+        const auto size = InitialWindowSize(c.fullScreen, c.desktopWidth, c.desktopHeight,
+                                            c.usableWidth, c.usableHeight, 640, 480);
+        EXPECT_EQ(size.width, c.wantWidth);
+        EXPECT_EQ(size.height, c.wantHeight);
+        // The picture fills the window by a whole factor, none of it cut off.
+        const PictureRect place = FitPicture(size.width, size.height, 640, 480);
+        EXPECT_LE(place.x + place.width, size.width);
+        EXPECT_LE(place.y + place.height, size.height);
+    }
 }
 
 } // namespace

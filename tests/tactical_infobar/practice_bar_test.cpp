@@ -73,6 +73,27 @@ protected:
 };
 rungame::RunResult* PracticeBar::run = nullptr;
 
+// The book's way out and its pages' buttons show at rest, with the pointer away from them:
+// Previous, Next, Equipment and Exit each draw light marks or words on their plate.
+TEST_F(PracticeBar, TheBooksButtonsShowAtRest) {
+    const rungame::Bmp book = run->ReadBmp("book.bmp");
+    ASSERT_TRUE(book.ok);
+    const struct {
+        int left, top, right, bottom;
+    } spots[] = {
+        {73, 394, 116, 419}, {117, 394, 160, 419}, {208, 384, 290, 429}, {477, 384, 567, 429}};
+    for (const auto& r : spots) {
+        int light = 0;
+        for (int y = r.top; y <= r.bottom; ++y) {
+            for (int x = r.left; x <= r.right; ++x) {
+                const rungame::Rgb p = book.Pixel(x, y);
+                light += p.r + p.g + p.b > 450;
+            }
+        }
+        EXPECT_GT(light, 40) << "the button at " << r.left << "," << r.top << " is not drawn";
+    }
+}
+
 TEST_F(PracticeBar, TheViewsTheBookAndTheMapKeyOpenAndReturn) {
     ASSERT_FALSE(run->timedOut);
     EXPECT_EQ(run->exitCode, 0);

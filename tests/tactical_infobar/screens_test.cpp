@@ -109,7 +109,8 @@ void LettersByLanguage() {
     bool ok = true;
     // Nobody speaks the language: letter 3 is its unreadable twin, entry 13.
     ShowLetter(3);
-    ok = ok && letterMemo && std::strstr(letterMemo->text.Text(), "Document 3") != nullptr;
+    ok = ok && letterMemo &&
+         std::strstr(letterMemo->text.Text(), "A German roll of names") != nullptr;
     Send(letterForm, WM_LBUTTONUP, 300, 200);
     ok = ok && letterDone == 0;
     Send(letterForm, WM_MOUSEMOVE, 560, 440);
@@ -124,7 +125,7 @@ void LettersByLanguage() {
     reader->attributes.specialFlags = 4;
     scenario->usObjectsList.Append(reader);
     ShowLetter(3);
-    ok = ok && std::strstr(letterMemo->text.Text(), "Orders 3") != nullptr;
+    ok = ok && std::strstr(letterMemo->text.Text(), "Roll of the section") != nullptr;
     CloseLetter();
     // A number outside the ten letters: an empty page.
     ShowLetter(12);
@@ -157,7 +158,7 @@ void EncyclopediaPages() {
         ok = ok && book.equipmentIndex == 1;
         book.hotSpots[3]->HandleMessage(WM_LBUTTONUP, 0, MAKELPARAM(350, 400));
         ok = ok && book.mode == 2 && book.weaponIndex == 12;
-        ok = ok && std::strstr(book.weaponMemo->text.Text(), "MP40") != nullptr;
+        ok = ok && std::strstr(book.weaponMemo->text.Text(), "Kar98k") != nullptr;
         // The weapon table's row labels are read with the book's other texts, not on each frame.
         ok = ok && book.weaponRowLabels[0].Text()[0] != '\0' &&
              book.weaponRowLabels[8].Text()[0] != '\0';

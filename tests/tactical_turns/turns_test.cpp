@@ -7,6 +7,7 @@
 #include "tools/scenario_writer.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace turnstest {
 namespace {
@@ -145,6 +146,23 @@ TEST_F(TurnsTest, WithoutKeepMovingTheCarriedCommandIsOfferedAndShown) {
     EXPECT_EQ(infoBar->endTurnOffered, 0);
     EXPECT_EQ(world->actionIcon, CommandActionIcon[19]);
     EXPECT_EQ(CommandActionIcon[19], 3);
+}
+
+// The action icon of each carried-over command: walk, run, crawl, first aid, load, unjam, cut free
+// (the pack's frames 0..6), every other command none.
+TEST_F(TurnsTest, EachCarriedOverCommandShowsItsOwnActionIcon) {
+    Soldier* s = AddSoldier(4, 4, true);
+    const std::pair<i32, i32> cases[] = {{0, 0},  {1, 1},  {2, 2},  {16, 5},
+                                         {19, 3}, {20, 4}, {21, 6}, {17, -1}};
+    for (const auto& [type, icon] : cases) {
+        Command* carried = new Command();
+        carried->type = type;
+        s->SetCarryOverCommand(carried);
+        s->keepMoving = 0;
+        RebuildTurnOrder();
+        NextTurn();
+        EXPECT_EQ(world->actionIcon, icon) << "command " << type;
+    }
 }
 
 TEST_F(TurnsTest, NoTurnChangeOnceTheMissionHasEnded) {
