@@ -9,9 +9,13 @@
 
 namespace road {
 
+// The pointer starts at the middle of the picture, over the menu's third entry: the road first
+// rests it on New campaign, so that the highlight and the arrow keys start there.
+#define ZAN_ROAD_ON_NEW_CAMPAIGN "move 320 188\nwait 50\n"
+inline constexpr const char* kOnNewCampaign = ZAN_ROAD_ON_NEW_CAMPAIGN;
+
 // Ends on the practice map's first turn.
-inline constexpr const char* kToPractice = R"(wait 300
-key RETURN tap
+inline constexpr const char* kToPractice = "wait 300\n" ZAN_ROAD_ON_NEW_CAMPAIGN R"(key RETURN tap
 wait 300
 key B tap
 wait 200
@@ -32,8 +36,7 @@ inline std::string ToPracticeAfter(int ms) {
 }
 
 // The start up to the training selection only (the list and its first scenario shown).
-inline constexpr const char* kToTraining = R"(wait 300
-key RETURN tap
+inline constexpr const char* kToTraining = "wait 300\n" ZAN_ROAD_ON_NEW_CAMPAIGN R"(key RETURN tap
 wait 300
 key B tap
 wait 200
@@ -55,8 +58,7 @@ wait 500
 
 // From the main menu to the network menu: up from New campaign, round past Quit, Credits,
 // Encyclopedia and Options to Two players, and Return.
-inline constexpr const char* kToNetMenu = R"(wait 300
-key UP tap
+inline constexpr const char* kToNetMenu = "wait 300\n" ZAN_ROAD_ON_NEW_CAMPAIGN R"(key UP tap
 key UP tap
 key UP tap
 key UP tap

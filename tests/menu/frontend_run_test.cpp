@@ -83,8 +83,7 @@ void ExpectSameRuns(const std::string& script, const std::vector<std::string>& s
     EXPECT_EQ(first.ReadText("eventlog.txt"), second.ReadText("eventlog.txt"));
 }
 
-const char* const kFirstMenu = R"(wait 300
-snap first.bmp
+const std::string kFirstMenu = std::string("wait 300\n") + road::kOnNewCampaign + R"(snap first.bmp
 wait 6000
 snap later.bmp
 key ESCAPE tap
@@ -221,8 +220,7 @@ const movies::ClipSpec& Clip(const std::string& name) {
     return movies::Clips().front();
 }
 
-const char* const kCredits = R"(wait 300
-key UP tap
+const std::string kCredits = std::string("wait 300\n") + road::kOnNewCampaign + R"(key UP tap
 wait 50
 key UP tap
 wait 50

@@ -24,23 +24,30 @@ TEST(FirstRun, WithoutADisplayTheProgramSaysHowToRunHeadlessAndStops) {
     EXPECT_NE(error.find("ZAN_SCRIPT=script.txt " + here + ")"), std::string::npos) << error;
 }
 
-// The pointer starts at the middle of the picture, not in the corner where a map would scroll.
+// The pointer starts at the middle of the picture, not in the corner where a map would scroll:
+// the corner shows the menu's still untouched, and the entry under the middle (Load) is lit by
+// the pointer's hover.
 TEST(FirstRun, ThePointerStartsAtTheMiddleOfThePicture) {
     auto run = rungame::RunGame("wait 300\nsnap first.bmp\nkey ESCAPE tap\n", {}, 30);
     ASSERT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
     const rungame::Bmp first = run.ReadBmp("first.bmp");
-    ASSERT_TRUE(first.ok);
-    auto drawn = [&](int left, int top, int right, int bottom) {
-        int n = 0;
-        for (int y = top; y <= bottom; ++y) {
-            for (int x = left; x <= right; ++x) {
-                n += !(first.Pixel(x, y) == rungame::Rgb{0, 0, 0});
-            }
+    const rungame::Bmp still = rungame::ReadBmpFile(std::string(ZAN_DATA_DIR) + "/stills/main.gef");
+    ASSERT_TRUE(first.ok && still.ok);
+    int corner = 0;
+    for (int y = 0; y <= 12; ++y) {
+        for (int x = 0; x <= 12; ++x) {
+            corner += !(first.Pixel(x, y) == still.Pixel(x, y));
         }
-        return n;
-    };
-    EXPECT_EQ(drawn(0, 0, 12, 12), 0) << "the pointer is in the corner";
-    EXPECT_GT(drawn(320, 240, 330, 252), 10) << "no pointer at the middle";
+    }
+    EXPECT_EQ(corner, 0) << "the pointer is in the corner";
+    int lit = 0;
+    for (int y = 230; y <= 254; ++y) {
+        for (int x = 290; x <= 350; ++x) {
+            const rungame::Rgb p = first.Pixel(x, y);
+            lit += p.r > 200 && p.g > 160 && p.b < 100;
+        }
+    }
+    EXPECT_GT(lit, 40) << "the entry under the middle is not lit";
 }
 
 TEST(FirstRun, ScreenshotsOfAnEarlierRunAreKept) {

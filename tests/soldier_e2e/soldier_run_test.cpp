@@ -57,7 +57,7 @@ const char* const kEnd = road::kLeave;
 // The walk is the fifth man's, in open grass (the first four pass their turns); the fight the
 // first man's, in the plough field by the sentry.
 std::string WalkScript() {
-    std::string s = Start(42000, 4);
+    std::string s = Start(41950, 4);
     s += R"(rclick 320 200
 wait 300
 move 338 210
