@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,55 @@ void TearDown(OpenCountry& country) {
     gameEvents.SetApplyCallback(nullptr);
 }
 
+namespace {
+
+std::map<std::string, std::string>& OwnDirs() {
+    static auto* dirs = new std::map<std::string, std::string>;
+    return *dirs;
+}
+
+void RemoveOwnDirs() {
+    std::error_code ignored;
+    for (const auto& [name, dir] : OwnDirs()) {
+        std::filesystem::remove_all(dir, ignored);
+    }
+}
+
+} // namespace
+
+std::string OwnTempDir(const char* dirName) {
+    auto& dirs = OwnDirs();
+    if (auto found = dirs.find(dirName); found != dirs.end()) {
+        return found->second;
+    }
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(dirName) + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    if (dirs.empty()) {
+        std::atexit(RemoveOwnDirs);
+    }
+    dirs[dirName] = pattern;
+    return pattern;
+}
+
+OwnCampaignClock::OwnCampaignClock(i32 hours) : earlier(saveGame), own(new Campaign()) {
+    own->clock = DDayTime{};
+    own->clock.hours = static_cast<i8>(hours);
+    saveGame = own;
+}
+
+OwnCampaignClock::~OwnCampaignClock() {
+    if (saveGame == own) {
+        saveGame = earlier;
+    }
+    delete own;
+}
+
 std::unique_ptr<Scenario> NewScenarioOffTheGame(const char* dirName, i32 columns, i32 rows) {
     setenv("ZAN_VIDEO", "headless", 0);
-    const std::string dir = std::filesystem::temp_directory_path().string() + "/" + dirName;
-    std::filesystem::create_directories(dir);
+    const std::string dir = OwnTempDir(dirName);
     if (chdir(dir.c_str()) != 0) {
         std::abort();
     }

@@ -6,12 +6,14 @@
 #include "engine/util/types.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Object;
 class Scenario;
 class Soldier;
 class World;
+class Campaign;
 
 namespace benchmap {
 
@@ -35,9 +37,29 @@ OpenCountry NewOpenCountry();
 void TearDown(OpenCountry& country);
 
 // A Scenario without the game started, for the benchmarks that need only a map and its objects:
-// the working directory made one of its own (dirName under the temporary directory), the three
+// the working directory made one of its own (OwnTempDir(dirName)), the three
 // side records, and the tile renderer sized to columns x rows with the tactical view.
 std::unique_ptr<Scenario> NewScenarioOffTheGame(const char* dirName, i32 columns, i32 rows);
+
+// A fresh folder of the benchmark's own under the temporary folder (dirName and a unique tail),
+// so that two runs on one machine never share one; removed when the run ends. The same name
+// gives the same folder within a run.
+std::string OwnTempDir(const char* dirName);
+
+// For the life of the object the campaign record is one of the benchmark's own, its clock at
+// the given hour (sight depends on the hour), whatever an earlier benchmark left; the earlier
+// record comes back afterwards.
+class OwnCampaignClock {
+public:
+    explicit OwnCampaignClock(i32 hours = 12);
+    ~OwnCampaignClock();
+    OwnCampaignClock(const OwnCampaignClock&) = delete;
+    OwnCampaignClock& operator=(const OwnCampaignClock&) = delete;
+
+private:
+    Campaign* earlier;
+    Campaign* own;
+};
 
 // Gives o the next free id of the Scenario's table.
 void Enter(Scenario* s, Object* o);

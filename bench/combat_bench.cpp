@@ -104,6 +104,8 @@ Field& TheField() {
 }
 
 void BM_MachineGunBurst(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Field& f = TheField();
     mainSystem.Random(1);
     const i16 targetId = static_cast<i16>(f.target->GetId());

@@ -126,6 +126,8 @@ void ReportShare(benchmark::State& state) {
 }
 
 void BM_EveryUnitLooksForTheOtherSide(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Countryside& w = World();
     mainSystem.Random(1);
     for (auto _ : state) {
@@ -144,6 +146,8 @@ void BM_EveryUnitLooksForTheOtherSide(benchmark::State& state) {
 BENCHMARK(BM_EveryUnitLooksForTheOtherSide)->Unit(benchmark::kMicrosecond);
 
 void BM_OneMoverAgainstSixtyWatchers(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Countryside& w = World();
     LivingObject* mover = w.americans[0];
     for (auto _ : state) {

@@ -14,6 +14,8 @@
 #include "model/objects/living_object.h"
 #include "tools/tile_catalogue.h"
 
+#include "bench/bench_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,6 +151,8 @@ template <class Op> void Measure(benchmark::State& state, Op op) {
 }
 
 void BM_FindWalkPathAcross(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Countryside& land = Land();
     land.Stand(&land.viewer, 2, 2);
     Cell* target = land.map->GetCell(95, 84);
@@ -165,6 +169,8 @@ void BM_FindWalkPathAcross(benchmark::State& state) {
 BENCHMARK(BM_FindWalkPathAcross);
 
 void BM_FindWalkPathUnreachable(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Countryside& land = Land();
     land.Stand(&land.viewer, 2, 2);
     Cell* target = land.map->GetCell(70, 10); // in the stream
@@ -177,6 +183,8 @@ BENCHMARK(BM_FindWalkPathUnreachable);
 
 // A destination that may be entered but lies walled in: the search takes every cell it reaches.
 void BM_FindWalkPathWalledIn(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Countryside& land = Land();
     land.Stand(&land.viewer, 2, 2);
     Cell* target = land.map->GetCell(kPenX, kPenY);
@@ -193,6 +201,8 @@ void BM_FindWalkPathWalledIn(benchmark::State& state) {
 BENCHMARK(BM_FindWalkPathWalledIn);
 
 void BM_MarkReachableCells(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Countryside& land = Land();
     land.Stand(&land.viewer, 30, 30);
     currentPlayer = &land.viewer;
@@ -210,6 +220,8 @@ void BM_MarkReachableCells(benchmark::State& state) {
 BENCHMARK(BM_MarkReachableCells);
 
 void BM_LoSCornerToCorner(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Countryside& land = Land();
     Cell* a = land.map->GetCell(0, 0);
     Cell* b = land.map->GetCell(kW - 1, kH - 1);
@@ -220,6 +232,8 @@ void BM_LoSCornerToCorner(benchmark::State& state) {
 BENCHMARK(BM_LoSCornerToCorner);
 
 void BM_UpdateRoofVisibility(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Countryside& land = Land();
     land.Stand(&land.viewer, 33, 42);
     Measure(state, [&] { land.map->UpdateRoofVisibility(&land.viewer, false); });
@@ -229,6 +243,8 @@ BENCHMARK(BM_UpdateRoofVisibility);
 // The view: the tile layers and 60 objects on the sprite lists, drawn into an 8-bit surface of
 // the screen's size; the label compares it with a memcpy of the view's bytes as well.
 void BM_RenderView(benchmark::State& state) {
+    // The campaign clock is this benchmark's own (sight depends on the hour).
+    benchmap::OwnCampaignClock noon(12);
     Countryside& land = Land();
     GSI eightBit;
     eightBit.bytesPerPixel = 1;
@@ -280,8 +296,7 @@ void BM_RenderView(benchmark::State& state) {
         gefBytes.insert(gefBytes.end(), frame.begin(), frame.end());
         gefBytes.resize(gefBytes.size() + 768, 0);
         // Files are opened relative to the working directory: the figure goes to one of its own.
-        const std::string dir = std::filesystem::temp_directory_path().string() + "/zan-map-bench";
-        std::filesystem::create_directories(dir);
+        const std::string dir = benchmap::OwnTempDir("zan-map-bench");
         if (chdir(dir.c_str()) != 0) {
             state.SkipWithError("no bench directory");
             return;

@@ -18,6 +18,8 @@
 #include "model/scenario/scenario_file.h"
 #include "platform/win32.h"
 
+#include "bench/bench_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,8 +41,7 @@ bool EnterScenarioBenchDir() {
     if (entered) {
         return true;
     }
-    const fs::path dir = fs::temp_directory_path() / "zan-scenario-bench";
-    fs::remove_all(dir);
+    const fs::path dir = benchmap::OwnTempDir("zan-scenario-bench");
     fs::create_directories(dir / "save");
     const fs::path data = ZAN_DATA_DIR;
     for (const char* folder : {"anim", "tiles", "data", "scn", "text"}) {

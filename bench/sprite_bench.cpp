@@ -9,6 +9,8 @@
 #include "engine/display/graph_primitive.h"
 #include "engine/display/sprite.h"
 
+#include "bench/bench_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,8 +33,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 // Files are opened relative to the working directory, so the benchmarks work in one of their own.
 bool EnterBenchDir() {
-    const std::string dir = std::filesystem::temp_directory_path().string() + "/zan-sprite-bench";
-    std::filesystem::create_directories(dir);
+    const std::string dir = benchmap::OwnTempDir("zan-sprite-bench");
     return chdir(dir.c_str()) == 0;
 }
 

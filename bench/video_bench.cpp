@@ -5,6 +5,8 @@
 #include "platform/smack.h"
 #include "tools/smacker_writer.h"
 
+#include "bench/bench_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,7 +21,7 @@ namespace {
 
 // A clip of pseudo-random pixels in a directory of its own; returns that directory.
 std::string WriteNoiseClip() {
-    const std::string dir = std::filesystem::temp_directory_path().string() + "/zan-video-bench";
+    const std::string dir = benchmap::OwnTempDir("zan-video-bench");
     std::filesystem::create_directories(dir + "/movies");
     smk::Clip clip;
     clip.width = 640;
