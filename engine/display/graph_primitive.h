@@ -97,7 +97,8 @@ public:
     // ---- image files (implemented with the image readers and writers)
     void LoadGef8(const char* path);
     void LoadGef24(const char* path);
-    void LoadPcx(const char* path);
+    // True when the whole picture was read (a refusal is logged and gives false).
+    bool LoadPcx(const char* path);
     void LoadBmp24(const char* path);
     void LoadBmp24To16(const char* path);
     void SaveBmp8(const char* path);

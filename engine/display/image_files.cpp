@@ -215,17 +215,17 @@ void GGraphPrimitive::LoadGef24(const char* path) {
 
 // ---- PCX --------------------------------------------------------------------------------------
 
-void GGraphPrimitive::LoadPcx(const char* path) {
+bool GGraphPrimitive::LoadPcx(const char* path) {
     if (!pixels) {
-        return;
+        return false;
     }
     std::vector<u8> file;
     if (!ReadImageFile(path, &file)) {
-        return;
+        return false;
     }
     if (file.size() < 128 + kGefPaletteSize) {
         Refuse(path, "too short for a PCX picture");
-        return;
+        return false;
     }
     const i32 ymin = static_cast<i16>(LoadU16(&file[6]));
     const i32 ymax = static_cast<i16>(LoadU16(&file[10]));
@@ -233,10 +233,10 @@ void GGraphPrimitive::LoadPcx(const char* path) {
     const i32 rows = ymax - ymin + 1;
     if (rows <= 0 || bytesPerLine <= 0) {
         Refuse(path, "no rows");
-        return;
+        return false;
     }
     if (!SurfaceFits(*this, 1, static_cast<u32>(bytesPerLine), static_cast<u32>(rows), path)) {
-        return;
+        return false;
     }
     // The palette bytes are taken as blue, green, red.
     surface.palette.SetAllBgr(
@@ -250,13 +250,13 @@ void GGraphPrimitive::LoadPcx(const char* path) {
         while (x < bytesPerLine) {
             if (src >= srcEnd) {
                 Refuse(path, "the pixel data ends early");
-                return;
+                return false;
             }
             const u8 c = *src++;
             if ((c & 0xC0) == 0xC0) {
                 if (src >= srcEnd) {
                     Refuse(path, "the pixel data ends early");
-                    return;
+                    return false;
                 }
                 const u8 v = *src++;
                 const i32 n = c & 0x3F;
@@ -279,6 +279,7 @@ void GGraphPrimitive::LoadPcx(const char* path) {
         }
         at = at - x + width;
     }
+    return true;
 }
 
 // ---- 24-bit BMP stills ------------------------------------------------------------------------

@@ -68,7 +68,14 @@ TileRenderer* TileMap::Renderer() const {
     return currentScenario ? &currentScenario->tileRenderer : nullptr;
 }
 
+void TileMap::NextSightGeneration() {
+    static u64 last = 0;
+    sightGeneration = ++last;
+}
+
 bool TileMap::LoadTileTable(const u8* data, size_t size) {
+    NextSightGeneration();
+    groundRegions.clear();
     ByteReader in(data, size);
     for (i32 i = 0; i < tileTypeCount; ++i) {
         TileAttributes& a = attributes[i];
@@ -106,6 +113,8 @@ bool TileMap::InitCells(u16* const* groundLayer) {
     }
     cellsPlaced = width <= 128 && height <= 128;
     sightCodes.assign(static_cast<size_t>(width) * height, 0);
+    smokyCells.assign(static_cast<size_t>(width) * height, 0);
+    NextSightGeneration();
     sightTypeCount = tileTypeCount;
     invalidSightCodes = sightTypeCount > 0 ? 0 : width * height; // the zeros just made
     for (i32 i = 0; i < width * height; ++i) {
@@ -126,7 +135,97 @@ void TileMap::RefreshSightCode(const Cell* cell) {
     const u16 typeLimit = static_cast<u16>(std::max<i16>(sightTypeCount, 0));
     invalidSightCodes -= (code & kSightTypeMask) >= typeLimit ? 1 : 0;
     invalidSightCodes += type >= typeLimit ? 1 : 0;
+    if ((code & kSightTypeMask) != type) {
+        groundRegions.clear();
+        NextSightGeneration();
+    }
+    if (smokyCells.size() == count) {
+        const u8 smoky = cell->HasSmoke() ? 1 : 0;
+        u8& was = smokyCells[static_cast<size_t>(cell - cells)];
+        if (was != smoky) {
+            was = smoky;
+            NextSightGeneration();
+        }
+    }
     code = static_cast<u16>(type | (cell->contents.IsEmpty() ? 0 : kSightOccupied));
+}
+
+const std::vector<u16>& TileMap::GroundRegions(u8 moveFlags) {
+    std::vector<u8> table(static_cast<size_t>(std::max<i16>(tileTypeCount, 0)));
+    for (size_t i = 0; i < table.size(); ++i) {
+        table[i] = attributes ? attributes[i].moveFlags : 0;
+    }
+    for (auto it = groundRegions.begin(); it != groundRegions.end(); ++it) {
+        if (it->moveFlags == moveFlags) {
+            if (it->tableFlags == table && it->region.size() == sightCodes.size()) {
+                return it->region;
+            }
+            groundRegions.erase(it);
+            break;
+        }
+    }
+    GroundRegionSet set;
+    set.moveFlags = moveFlags;
+    set.tableFlags = std::move(table);
+    const size_t count = sightCodes.size();
+    set.region.assign(count, 0);
+    std::vector<u32> pending;
+    u16 next = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (set.region[i] != 0 || !(AttributesOfCode(sightCodes[i]).moveFlags & moveFlags)) {
+            continue;
+        }
+        next = static_cast<u16>(next == 0xFFFF ? 0xFFFF : next + 1);
+        set.region[i] = next;
+        pending.push_back(static_cast<u32>(i));
+        while (!pending.empty()) {
+            const u32 at = pending.back();
+            pending.pop_back();
+            const i32 x = static_cast<i32>(at) % width;
+            const i32 y = static_cast<i32>(at) / width;
+            for (i32 d = 0; d < 8; ++d) {
+                const i32 nx = x + kDirectionDx[d];
+                const i32 ny = y + kDirectionDy[d];
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
+                    continue;
+                }
+                const u32 to = static_cast<u32>(ny * width + nx);
+                if (set.region[to] == 0 &&
+                    (AttributesOfCode(sightCodes[to]).moveFlags & moveFlags)) {
+                    set.region[to] = next;
+                    pending.push_back(to);
+                }
+            }
+        }
+    }
+    groundRegions.push_back(std::move(set));
+    return groundRegions.back().region;
+}
+
+bool TileMap::GroundApart(u8 moveFlags, u32 from, u32 to) {
+    if (!cellsPlaced || sightCodes.empty() || from == to || from >= sightCodes.size() ||
+        to >= sightCodes.size()) {
+        return false;
+    }
+    const std::vector<u16>& region = GroundRegions(moveFlags);
+    // More regions than the numbers hold share the last number: never called apart then.
+    if (region[to] == 0xFFFF) {
+        return false;
+    }
+    if (region[to] == 0) {
+        return true;
+    }
+    const i32 x = static_cast<i32>(from) % width;
+    const i32 y = static_cast<i32>(from) / width;
+    for (i32 d = 0; d < 8; ++d) {
+        const i32 nx = x + kDirectionDx[d];
+        const i32 ny = y + kDirectionDy[d];
+        if (nx >= 0 && ny >= 0 && nx < width && ny < height &&
+            region[static_cast<size_t>(ny * width + nx)] == region[to]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Cell* TileMap::FindDest(const Cell* cell, i32 direction) const {
@@ -412,6 +511,17 @@ void TileMap::RunSearchOf(const SearchSpec& spec, Cell* start, Visit visit) {
         if (coded && spec.destination && spec.destination != start &&
             !before(spec.destination, cells) && before(spec.destination, cells + count) &&
             NeverEntered<Kind>(spec, static_cast<u32>(spec.destination - cells))) {
+            WriteBackNodes(true);
+            return;
+        }
+        // Nor may it reach a destination that the ground walls off from the start: it would
+        // search every cell on its side of the walls first.
+        const u8 enters =
+            Kind == Search::AI ? static_cast<u8>(kMoveRun | kMoveWalk) : spec.moveKind;
+        if (coded && spec.destination && spec.destination != start &&
+            !before(spec.destination, cells) && before(spec.destination, cells + count) &&
+            GroundApart(enters, static_cast<u32>(start - cells),
+                        static_cast<u32>(spec.destination - cells))) {
             WriteBackNodes(true);
             return;
         }
@@ -797,18 +907,18 @@ void TileMap::UpdateRoofVisibility(LivingObject* viewer, bool keepShown) {
     }
     const i32 w = std::min(width, kMaxMapColumns);
     const i32 h = std::min(height, kMaxMapRows);
-    for (i32 x = 0; x < w; ++x) {
-        for (i32 y = 0; y < h; ++y) {
-            if (tiles->GetTile(x, y, 1) == 0) {
-                continue;
-            }
-            Cell* cell = GetCell(x, y);
-            if (revealAll || (viewer && viewer->HasLineOfSightToCell(cell, nullptr)) ||
-                cell->HasVisibleObject()) {
-                tiles->SetShown(x, y, 0);
-            } else if (!keepShown) {
-                tiles->SetShown(x, y, 1);
-            }
+    for (const u32 at : tiles->RoofCells()) {
+        const i32 x = static_cast<i32>(at >> 16);
+        const i32 y = static_cast<i32>(at & 0xFFFF);
+        if (x >= w || y >= h) {
+            continue;
+        }
+        Cell* cell = GetCell(x, y);
+        if (revealAll || (viewer && viewer->HasLineOfSightToCell(cell, nullptr)) ||
+            cell->HasVisibleObject()) {
+            tiles->SetShown(x, y, 0);
+        } else if (!keepShown) {
+            tiles->SetShown(x, y, 1);
         }
     }
 }
@@ -818,11 +928,11 @@ void TileMap::SetAllRoofs(bool shown) {
     if (!tiles) {
         return;
     }
-    for (i32 y = 0; y < height; ++y) {
-        for (i32 x = 0; x < width; ++x) {
-            if (tiles->GetTile(x, y, 1) != 0) {
-                tiles->SetShown(x, y, shown && !revealAll ? 1 : 0);
-            }
+    for (const u32 at : tiles->RoofCells()) {
+        const i32 x = static_cast<i32>(at >> 16);
+        const i32 y = static_cast<i32>(at & 0xFFFF);
+        if (x < width && y < height) {
+            tiles->SetShown(x, y, shown && !revealAll ? 1 : 0);
         }
     }
 }

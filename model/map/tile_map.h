@@ -127,10 +127,21 @@ public:
     static constexpr u16 kSightTypeMask = 0x7FFF;
     const u16* SightCodes() const { return sightCodes.data(); }
     void RefreshSightCode(const Cell* cell);
+    // A number that changes whenever a line of sight over the map may change: a cell's ground,
+    // smoke coming to or leaving a cell, the table, the cells made again. No two maps of a run
+    // share a number.
+    u64 SightGeneration() const { return sightGeneration; }
     // No code holds a tile type outside the table.
     bool SightCodesAllValid() const {
         return invalidSightCodes == 0 && sightTypeCount == tileTypeCount;
     }
+
+    // Whether no chain of steps that a move of the given flags may take (eight neighbours, the
+    // ground alone) leads from the placed cell at index from into the cell at index to: then no
+    // search for such a move reaches it, whatever stands on the map. The regions each set of
+    // flags enters are found on first use and kept until a cell's ground or the table changes.
+    bool GroundApart(u8 moveFlags, u32 from, u32 to);
+    const std::vector<u16>& GroundRegions(u8 moveFlags);
 
     uintptr_t ClosedMark() const { return reinterpret_cast<uintptr_t>(&closedMark); }
     uintptr_t UnvisitedMark() const { return reinterpret_cast<uintptr_t>(&unvisitedMark); }
@@ -219,8 +230,19 @@ private:
     TileRenderer* renderer = nullptr;
     bool cellsPlaced = false;
     std::vector<u16> sightCodes;
+    std::vector<u8> smokyCells; // 1 where the cell held smoke at its last refresh
+    u64 sightGeneration = 0;
+    void NextSightGeneration();
     i32 invalidSightCodes = 0; // codes whose type is sightTypeCount or more
     i16 sightTypeCount = 0;    // the table size the codes were counted against
     u32 closedMark = 0;        // only their (even) addresses count
+    // Per set of move flags: each cell's region number (0 where the flags do not enter), and the
+    // move flags of the table that the regions were found with.
+    struct GroundRegionSet {
+        u8 moveFlags = 0;
+        std::vector<u16> region;
+        std::vector<u8> tableFlags;
+    };
+    std::vector<GroundRegionSet> groundRegions;
     u32 unvisitedMark = 0;
 };

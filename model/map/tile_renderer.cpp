@@ -18,6 +18,33 @@ namespace {
 // The one tile picture of all renderers.
 GGraphPrimitive* tilePicture = nullptr;
 
+// The tile picture last decoded in this run: the file's bytes and the pixels and palette they
+// gave. Every map load reads the same file; only a file that differs is decoded again.
+struct DecodedTiles {
+    std::vector<u8> file;
+    i32 width = 0;
+    i32 height = 0;
+    std::vector<u8> pixels;
+    ColorTriple palette[256];
+};
+
+DecodedTiles& Decoded() {
+    static auto* decoded = new DecodedTiles;
+    return *decoded;
+}
+
+bool ReadWhole(FILE* file, std::vector<u8>* out) {
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return false;
+    }
+    const long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    out->resize(static_cast<size_t>(size));
+    return std::fread(out->data(), 1, out->size(), file) == out->size();
+}
+
 void LogRefusal(const std::string& what) {
     WriteLogLine("errorlog.txt", ("  TileRenderer: " + what).c_str());
 }
@@ -42,6 +69,7 @@ TileRenderer::~TileRenderer() {
 }
 
 void TileRenderer::FreeLayers() {
+    RoofsChanged();
     for (u16**& layer : layers) {
         if (!layer) {
             continue;
@@ -55,6 +83,7 @@ void TileRenderer::FreeLayers() {
 
 void TileRenderer::AllocateLayers(i32 c, i32 r) {
     FreeLayers();
+    RoofsChanged();
     if (c <= 0 || r <= 0) {
         return;
     }
@@ -93,10 +122,11 @@ i32 TileRenderer::LoadTilePicture(const char* path) {
         LogRefusal(std::string("could not open the tile picture ") + (path ? path : ""));
         return -1;
     }
-    u8 header[128];
-    const size_t got = std::fread(header, 1, sizeof(header), file);
+    std::vector<u8> bytes;
+    const bool whole = ReadWhole(file, &bytes);
     std::fclose(file);
-    if (got != sizeof(header) || header[0] != 10 || header[3] != 8 || header[65] != 1) {
+    const u8* header = bytes.data();
+    if (!whole || bytes.size() < 128 || header[0] != 10 || header[3] != 8 || header[65] != 1) {
         LogRefusal(std::string("not an 8-bit PCX picture: ") + path);
         return -1;
     }
@@ -107,7 +137,23 @@ i32 TileRenderer::LoadTilePicture(const char* path) {
         LogRefusal(std::string("the tile picture has the wrong size: ") + path);
         return -1;
     }
-    tilePicture->LoadPcx(path);
+    DecodedTiles& decoded = Decoded();
+    const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (decoded.width == w && decoded.height == h && decoded.pixels.size() == area &&
+        decoded.file == bytes) {
+        std::memcpy(tilePicture->pixels, decoded.pixels.data(), area);
+        tilePicture->surface.palette.SetAllBgr(decoded.palette);
+        return 0;
+    }
+    decoded = DecodedTiles();
+    if (tilePicture->LoadPcx(path)) {
+        decoded.file = std::move(bytes);
+        decoded.width = w;
+        decoded.height = h;
+        decoded.pixels.assign(tilePicture->pixels, tilePicture->pixels + area);
+        std::copy(tilePicture->surface.palette.base, tilePicture->surface.palette.base + 256,
+                  decoded.palette);
+    }
     return 0;
 }
 
@@ -206,7 +252,31 @@ void TileRenderer::SetTile(i32 x, i32 y, i32 layer, u16 tile) {
         y >= rows) {
         return;
     }
+    if (layer == 1 && layers[1][y][x] != tile) {
+        RoofsChanged();
+    }
     layers[layer][y][x] = tile;
+}
+
+void TileRenderer::RoofsChanged() {
+    static u64 last = 0;
+    roofCellsKnown = false;
+    roofGeneration = ++last;
+}
+
+const std::vector<u32>& TileRenderer::RoofCells() {
+    if (!roofCellsKnown) {
+        roofCells.clear();
+        for (i32 x = 0; x < columns; ++x) {
+            for (i32 y = 0; y < rows; ++y) {
+                if (GetTile(x, y, 1) != 0) {
+                    roofCells.push_back(static_cast<u32>(x) << 16 | static_cast<u32>(y));
+                }
+            }
+        }
+        roofCellsKnown = true;
+    }
+    return roofCells;
 }
 
 void TileRenderer::SetShown(i32 x, i32 y, i32 which) {
@@ -217,6 +287,7 @@ void TileRenderer::SetShown(i32 x, i32 y, i32 which) {
 }
 
 bool TileRenderer::ReadLayers(ByteReader& in, i32 count) {
+    RoofsChanged();
     for (i32 l = 0; l < count; ++l) {
         for (i32 y = 0; y < rows; ++y) {
             for (i32 x = 0; x < columns; ++x) {

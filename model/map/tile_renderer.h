@@ -8,6 +8,7 @@
 #include "engine/util/types.h"
 
 #include <cstdio>
+#include <vector>
 
 class ByteReader;
 class ByteWriter;
@@ -76,7 +77,13 @@ public:
     void SetMapSize(i32 c, i32 r) {
         columns = c;
         rows = r;
+        RoofsChanged();
     }
+    // The cells of the map that have a roof (layer 1 not 0), column by column, each x << 16 | y.
+    // Found again after a change of layer 1, which goes through SetTile or the map readers.
+    const std::vector<u32>& RoofCells();
+    // A number that changes with every change of layer 1 (no two renderers of a run share one).
+    u64 RoofGeneration() const { return roofGeneration; }
 
     i32 GetViewColumns() const { return viewColumns; }
     i32 GetViewRows() const { return viewRows; }
@@ -129,4 +136,8 @@ private:
     bool ReadLayers(ByteReader& in, i32 count);
 
     GGraphPrimitive* target = nullptr;
+    std::vector<u32> roofCells;
+    bool roofCellsKnown = false;
+    u64 roofGeneration = 0;
+    void RoofsChanged();
 };

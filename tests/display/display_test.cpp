@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,6 +179,62 @@ TEST_F(DisplayTest, PaletteLevelsSurviveTheRebuildOfScreen8) {
     EXPECT_EQ(r, 60);
     EXPECT_EQ(g, 70);
     EXPECT_EQ(b, 80);
+}
+
+// What the 8-bit screen's back buffer shows now through the palette, converted whole.
+std::vector<uint8_t> WholeConversion() {
+    screen8.Lock();
+    std::vector<uint8_t> out(640 * 480 * 3);
+    platform::ConvertToBgr(screen8.pixels, 640, 640, 480, 8, screen8.surface.palette.entries, 0, 0,
+                           0, out.data());
+    screen8.Unlock();
+    return out;
+}
+
+TEST_F(DisplayTest, TheShownPictureIsTheWholeConversionWhateverRowsAFlipConverts) {
+    SetDisplayMode8();
+    ColorTriple colours[256];
+    for (int i = 0; i < 256; ++i) {
+        colours[i] =
+            ColorTriple(static_cast<u8>(i), static_cast<u8>(255 - i), static_cast<u8>(i / 2));
+    }
+    screen8.SetPalette(colours);
+    auto draw = [](int top, int bottom, u8 index) {
+        screen8.Lock();
+        for (int y = top; y < bottom; ++y) {
+            std::memset(screen8.pixels + static_cast<size_t>(y) * 640, index + y % 7, 640);
+        }
+        screen8.Unlock();
+    };
+    const auto shown = [] { return platform::LastPicture().bgr; };
+    draw(0, 480, 10);
+    screen8.Flip();
+    EXPECT_EQ(shown(), WholeConversion());
+    // A strip changed; then two flips with nothing read between them.
+    draw(200, 240, 40);
+    screen8.Flip();
+    EXPECT_EQ(shown(), WholeConversion());
+    draw(0, 3, 90);
+    screen8.Flip();
+    draw(477, 480, 120);
+    screen8.Flip();
+    EXPECT_EQ(shown(), WholeConversion());
+    // A palette change alone changes every row.
+    colours[10] = ColorTriple(1, 2, 3);
+    screen8.SetPalette(colours);
+    screen8.Flip();
+    EXPECT_EQ(shown(), WholeConversion());
+    // Another picture shown in between leaves nothing of the last conversion to build on.
+    std::vector<uint8_t> black(640 * 480 * 3, 0);
+    platform::PresentPicture(black.data(), 640, 480);
+    screen8.Flip();
+    EXPECT_EQ(shown(), WholeConversion());
+    // A lost chain restored shows its cleared picture; a read after the flip, the new one.
+    draw(100, 101, 200);
+    screen8.Flip();
+    const std::vector<uint8_t> before = WholeConversion();
+    SetDisplayMode24();
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(DisplayTest, BackBufferKeepsItsPictureAcrossFlips) {

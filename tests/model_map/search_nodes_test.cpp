@@ -1,6 +1,7 @@
 // The searches against a plain one written from the rules: an open list kept in key order where a
 // cell goes before the queued cells of its key, every step asked of the cells themselves. A search
-// for a destination that no step can enter ends before it starts, its cells left as reset. On a
+// for a destination that no step can enter, or that walls part from the start, ends before it
+// starts, its cells left as reset. On a
 // varied map with blocking props, markers and a cow, every search leaves each cell's cost,
 // estimate, parent and closed mark as the plain search does, and the best-cell searches score the
 // same cells in the same order.
@@ -288,4 +289,31 @@ TEST(SearchNodes, ADestinationNoStepEntersEndsAsTheWholeSearchWould) {
     // The mover's own cell costs nothing to reach even where no step could enter it.
     m.SetGround(2, 2, kWall);
     EXPECT_EQ(m.map.PathCostTo(mover, m.At(2, 2), 0, false), 0);
+}
+
+TEST(SearchNodes, AWalledInDestinationIsNotReachedUntilItsWallOpens) {
+    SearchMap m;
+    Prop* mover = m.AddProp(2, 2);
+    // A pen of wall round the open cell (12, 8).
+    for (i32 y = 7; y <= 9; ++y) {
+        for (i32 x = 11; x <= 13; ++x) {
+            m.SetGround(x, y, x == 12 && y == 8 ? kOpen : kWall);
+        }
+    }
+    Cell* pen = m.At(12, 8);
+    EXPECT_TRUE(Steps(m.map.FindWalkPath(mover, pen, 0)).empty());
+    EXPECT_TRUE(Steps(m.map.FindAIPath(mover, pen)).empty());
+    EXPECT_EQ(m.map.PathCostTo(mover, pen, 0, true), kImpassable);
+    // A gap in the wall lets every search in; closed again, none.
+    m.SetGround(11, 8, kOpen);
+    EXPECT_FALSE(Steps(m.map.FindWalkPath(mover, pen, 0)).empty());
+    EXPECT_FALSE(Steps(m.map.FindAIPath(mover, pen)).empty());
+    EXPECT_LT(m.map.PathCostTo(mover, pen, 0, true), kImpassable);
+    m.SetGround(11, 8, kWall);
+    EXPECT_TRUE(Steps(m.map.FindWalkPath(mover, pen, 0)).empty());
+    // From inside the pen the way out is walled off the same.
+    mover->MoveToContainer(pen);
+    mover->SetTileX(12);
+    mover->SetTileY(8);
+    EXPECT_TRUE(Steps(m.map.FindWalkPath(mover, m.At(2, 2), 0)).empty());
 }

@@ -335,3 +335,39 @@ TEST_F(SightCodesTest, ATileTypeOutsideTheTableStopsTheLineWithItsLogLine) {
     EXPECT_TRUE(m.At(0, 1)->LoSUntilBlocked(m.At(10, 1)).Blocked());
     EXPECT_EQ(TempDir::Read("errorlog.txt"), "");
 }
+
+TEST_F(SightCodesTest, TheSightGenerationMovesWithGroundSmokeAndRoofsOnly) {
+    SmallMap m(12, 10);
+    u64 generation = m.map.SightGeneration();
+    u64 roofs = m.tiles.RoofGeneration();
+    const auto moved = [&] {
+        const bool changed = m.map.SightGeneration() != generation;
+        generation = m.map.SightGeneration();
+        return changed;
+    };
+    // A soldier or a crate coming and going leaves every line as it was.
+    Prop* crate = m.AddProp(4, 4);
+    EXPECT_FALSE(moved());
+    crate->MoveToContainer(m.At(5, 4));
+    EXPECT_FALSE(moved());
+    // Smoke laid, drifted and blown away, and a change of ground, each change it.
+    Prop* smoke = new Prop();
+    smoke->smoke = true;
+    smoke->MoveToContainer(m.At(6, 6));
+    EXPECT_TRUE(moved());
+    smoke->MoveToContainer(m.At(7, 6));
+    EXPECT_TRUE(moved());
+    smoke->MoveToContainer(nullptr);
+    EXPECT_TRUE(moved());
+    delete smoke;
+    m.SetGround(3, 3, kWall);
+    EXPECT_TRUE(moved());
+    m.SetGround(3, 3, kWall);
+    EXPECT_FALSE(moved());
+    // A roof put on changes the roofs' number; another map never shares a number.
+    EXPECT_EQ(m.tiles.RoofGeneration(), roofs);
+    m.SetRoof(2, 2, 9);
+    EXPECT_NE(m.tiles.RoofGeneration(), roofs);
+    SmallMap other(12, 10);
+    EXPECT_NE(other.map.SightGeneration(), m.map.SightGeneration());
+}
