@@ -1,9 +1,9 @@
 // The computer opponent as shares of the 18 ms frame, on a full 100 x 88 map of open ground with
 // a few walls, the German side of 60 riflemen and a stick of 12 Americans that the side has
 // spotted: one German's whole turn of think calls, its worst single call, and the whole side's
-// turn. The relay's spacing is left out; orders are applied at once by a quick stand-in that
-// pays their points, moves the unit and sets its posture, so each call sees the last one's
-// effect.
+// turn, on ground of the stand-in grass's cost and on ground of no cost, the worst case. The
+// relay's spacing is left out; orders are applied at once by a quick stand-in that pays their
+// points, moves the unit and sets its posture, so each call sees the last one's effect.
 #include "engine/app/main_system.h"
 #include "game/game_main.h"
 #include "model/map/cell.h"
@@ -28,8 +28,14 @@ namespace {
 
 constexpr double kFrameNs = 18e6;
 
+u64 ordersApplied = 0;
+i32 lastX = 0;
+i32 lastY = 0;
+i32 lastPosture = 0;
+
 // Pays the order's points and plays its effect on the unit at once.
 void ApplyAtOnce(NetMessage* message) {
+    ++ordersApplied;
     Command c;
     c.SetFromMessage(*message);
     LivingObject* unit = currentPlayer;
@@ -66,10 +72,14 @@ struct AiMap {
     std::vector<Soldier*> germans;
 };
 
-AiMap BuildMap() {
+// The ground's foot and vehicle cost: 0 is the worst case, where the best-cell search reaches
+// and scores every cell of the map; the stand-in data set's grass costs 50.
+AiMap BuildMap(i32 groundCost) {
     AiMap map;
     map.country = benchmap::NewOpenCountry();
     Scenario* s = map.country.scenario;
+    s->tileMap->attributes[0].footCost = static_cast<u8>(groundCost);
+    s->tileMap->attributes[0].vehicleCost = static_cast<u8>(groundCost);
     map.germans = benchmap::PlaceGermanSide(s, 1, 5);
     for (Soldier* german : map.germans) {
         german->thinkRoutine = &AI::ThinkInfantry;
@@ -103,6 +113,9 @@ double RunTurn(Soldier* unit, double* worst) {
         total += ns;
         *worst = std::max(*worst, ns);
     }
+    lastX = unit->GetTileX();
+    lastY = unit->GetTileY();
+    lastPosture = unit->GetPosture();
     unit->MoveToContainer(start);
     unit->SetTileX(x);
     unit->SetTileY(y);
@@ -110,7 +123,7 @@ double RunTurn(Soldier* unit, double* worst) {
 }
 
 void BM_GermanUnitTurn(benchmark::State& state) {
-    AiMap map = BuildMap();
+    AiMap map = BuildMap(static_cast<i32>(state.range(0)));
     Soldier* unit = map.germans[0];
     double turns = 0;
     double total = 0;
@@ -123,22 +136,40 @@ void BM_GermanUnitTurn(benchmark::State& state) {
     state.counters["worst_call_share_of_18ms_frame"] = worst / kFrameNs;
     benchmap::TearDown(map.country);
 }
-BENCHMARK(BM_GermanUnitTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GermanUnitTurn)
+    ->ArgName("ground_cost")
+    ->Arg(0)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GermanSideTurn(benchmark::State& state) {
-    AiMap map = BuildMap();
+    AiMap map = BuildMap(static_cast<i32>(state.range(0)));
     double total = 0;
     double rounds = 0;
     double worst = 0;
+    // What the side did, so that runs of two builds can be held against each other: the orders
+    // sent and where each unit's think calls left it and how it stood.
+    u64 orders = 0;
+    u64 outcome = 0;
     for (auto _ : state) {
         for (Soldier* unit : map.germans) {
+            const u64 before = ordersApplied;
             total += RunTurn(unit, &worst);
+            orders += ordersApplied - before;
+            outcome = outcome * 31 + static_cast<u64>(lastX * 100 + lastY) * 3 + lastPosture;
         }
         ++rounds;
     }
     state.counters["side_share_of_18ms_frame"] = total / rounds / kFrameNs;
+    state.counters["orders"] = static_cast<double>(orders);
+    state.counters["outcome_mod_1e6"] = static_cast<double>(outcome % 1000000);
     benchmap::TearDown(map.country);
 }
-BENCHMARK(BM_GermanSideTurn)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GermanSideTurn)
+    ->ArgName("ground_cost")
+    ->Arg(0)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

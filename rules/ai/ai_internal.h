@@ -44,6 +44,17 @@ void Post(CommandType type, i32 cost, u8 queued = 1);
 // The posts made since the program started.
 u32 PostCount();
 
+// While one lives (a think call), the scorers take the side's spotted objects, their cells and
+// their kept lines of sight once and again only after a post or a change of the map, the hour or
+// the spotted set.
+class ThinkCallSight {
+public:
+    ThinkCallSight();
+    ~ThinkCallSight();
+    ThinkCallSight(const ThinkCallSight&) = delete;
+    ThinkCallSight& operator=(const ThinkCallSight&) = delete;
+};
+
 // The unit's turn ends; on the local player's turn the pointer (and, when asked, the right
 // click) are given back.
 void EndTurn(bool restoreRightClick);

@@ -6,12 +6,15 @@
 #include "model/map/tile_map.h"
 #include "model/map/tile_renderer.h"
 #include "model/objects/living_object.h"
+#include "model/objects/soldier.h"
+#include "model/scenario/campaign.h"
 #include "model/scenario/ai.h"
 #include "model/scenario/scenario.h"
 #include "net/relay/net_link.h"
 #include "rules/ai/ai_internal.h"
 
 #include <cstdlib>
+#include <vector>
 
 using namespace ai;
 
@@ -27,8 +30,185 @@ struct SpottedCounts {
     i32 nearest = kFar;
 };
 
+// What a spotted soldier's line of sight to each cell of the map gave (bit 0: known, bit 1: he
+// sees the cell, bit 2: the line has the close-cover bit 8), kept for as long as nothing the
+// lines depend on changes: his cell and posture, the hour, the map's ground and smoke and its
+// roofs. The best-cell searches of a think call score every cell they reach against every
+// spotted soldier; the lines are walked once.
+struct SightMemo {
+    const Object* viewer = nullptr;
+    const Cell* from = nullptr;
+    u8 posture = 0;
+    i32 hour = 0;
+    const TileMap* map = nullptr;
+    u64 ground = 0;
+    const TileRenderer* roofs = nullptr;
+    u64 roofGeneration = 0;
+    std::vector<u8> lines;
+};
+
+std::vector<SightMemo>& SightMemos() {
+    static auto* memos = new std::vector<SightMemo>;
+    return *memos;
+}
+
+i32 CampaignHour() {
+    return saveGame ? saveGame->clock.hours : 12;
+}
+
+// The memo of a soldier's lines to the cells of map, made or started afresh; null when his lines
+// cannot be kept (not a soldier, off the map, a map whose walks log).
+SightMemo* MemoOf(Object* object, size_t slot, TileMap* map) {
+    if (!object->IsSoldier() || object->IsCow() || object->IsVehicle() || !map->CellsPlaced() ||
+        !map->SightCodesAllValid()) {
+        return nullptr;
+    }
+    Cell* from = CellOf(object);
+    if (!from || from->GetMap() != map) {
+        return nullptr;
+    }
+    std::vector<SightMemo>& memos = SightMemos();
+    if (memos.size() <= slot) {
+        memos.resize(slot + 1);
+    }
+    SightMemo& memo = memos[slot];
+    const u8 posture = static_cast<Soldier*>(object)->posture;
+    const TileRenderer* roofs = map->Renderer();
+    const u64 roofGeneration = roofs ? roofs->RoofGeneration() : 0;
+    const size_t cells = static_cast<size_t>(map->GetWidth()) * map->GetHeight();
+    if (memo.viewer != object || memo.from != from || memo.posture != posture ||
+        memo.hour != CampaignHour() || memo.map != map || memo.ground != map->SightGeneration() ||
+        memo.roofs != roofs || memo.roofGeneration != roofGeneration ||
+        memo.lines.size() != cells) {
+        memo.viewer = object;
+        memo.from = from;
+        memo.posture = posture;
+        memo.hour = CampaignHour();
+        memo.map = map;
+        memo.ground = map->SightGeneration();
+        memo.roofs = roofs;
+        memo.roofGeneration = roofGeneration;
+        memo.lines.assign(cells, 0);
+    }
+    return &memo;
+}
+
+// The spotted objects of one side as a think call scores against them: each with its cell and
+// the memo of its lines (null for an object whose lines are walked every time).
+struct Spotted {
+    Object* object = nullptr;
+    Cell* at = nullptr;
+    i32 x = 0; // the cell's position, when there is one
+    i32 y = 0;
+    bool living = false;
+    u8* lines = nullptr; // the memo's lines, when there is one
+};
+
+struct ThinkCallState {
+    i32 depth = 0;
+    bool ready = false;
+    const AI* side = nullptr;
+    u32 spottedCount = 0;
+    u32 posts = 0;
+    const TileMap* map = nullptr;
+    u64 ground = 0;
+    const TileRenderer* roofs = nullptr;
+    u64 roofGeneration = 0;
+    i32 hour = 0;
+    std::vector<Spotted> spotted;
+};
+
+ThinkCallState& ThinkCall() {
+    static auto* state = new ThinkCallState;
+    return *state;
+}
+
+// The think call's list for the side on map, made again when anything it was made from changed.
+const std::vector<Spotted>* ThinkCallSpotted(const AI& side, TileMap* map) {
+    ThinkCallState& call = ThinkCall();
+    if (call.depth == 0 || !map->CellsPlaced() || !map->SightCodesAllValid()) {
+        return nullptr;
+    }
+    const TileRenderer* roofs = map->Renderer();
+    const u64 roofGeneration = roofs ? roofs->RoofGeneration() : 0;
+    if (call.ready && call.side == &side && call.spottedCount == side.spotted.Count() &&
+        call.posts == PostCount() && call.map == map && call.ground == map->SightGeneration() &&
+        call.roofs == roofs && call.roofGeneration == roofGeneration &&
+        call.hour == CampaignHour()) {
+        return &call.spotted;
+    }
+    call.ready = true;
+    call.side = &side;
+    call.spottedCount = side.spotted.Count();
+    call.posts = PostCount();
+    call.map = map;
+    call.ground = map->SightGeneration();
+    call.roofs = roofs;
+    call.roofGeneration = roofGeneration;
+    call.hour = CampaignHour();
+    call.spotted.clear();
+    size_t slot = 0;
+    for (Object* object : side.spotted) {
+        if (!object) {
+            continue;
+        }
+        Spotted entry;
+        entry.object = object;
+        entry.at = CellOf(object);
+        if (entry.at) {
+            entry.x = entry.at->GetTileX();
+            entry.y = entry.at->GetTileY();
+        }
+        entry.living = object->IsLivingObject();
+        if (entry.living) {
+            if (SightMemo* memo = MemoOf(object, slot++, map)) {
+                entry.lines = memo->lines.data();
+            }
+        }
+        call.spotted.push_back(entry);
+    }
+    return &call.spotted;
+}
+
 SpottedCounts CountSpotted(const AI& side, Cell* cell) {
     SpottedCounts counts;
+    TileMap* map = cell->GetMap();
+    const bool placed =
+        map && map->CellsPlaced() && map->GetCell(cell->GetTileX(), cell->GetTileY()) == cell;
+    if (const std::vector<Spotted>* list = placed ? ThinkCallSpotted(side, map) : nullptr) {
+        const size_t index = static_cast<size_t>(cell - map->cells);
+        const i32 cx = cell->GetTileX();
+        const i32 cy = cell->GetTileY();
+        for (const Spotted& s : *list) {
+            if (s.at) {
+                // Cell::Distance.
+                const i32 dx = s.x > cx ? s.x - cx : cx - s.x;
+                const i32 dy = s.y > cy ? s.y - cy : cy - s.y;
+                const i32 distance =
+                    dx > dy ? 100 * (dx - dy) + 141 * dy : 100 * (dy - dx) + 141 * dx;
+                counts.nearest = distance < counts.nearest ? distance : counts.nearest;
+            }
+            if (!s.living) {
+                continue;
+            }
+            u8 line = s.lines ? s.lines[index] : 0;
+            if (line == 0) {
+                SightLine sight;
+                const bool sees =
+                    static_cast<LivingObject*>(s.object)->HasLineOfSightToCell(cell, &sight);
+                line = static_cast<u8>(1 | (sees ? 2 : 0) | ((sight.flags & 8) ? 4 : 0));
+                if (s.lines) {
+                    s.lines[index] = line;
+                }
+            }
+            counts.seeing += (line & 2) ? 1 : 0;
+            counts.covered += (line & 4) ? 1 : 0;
+        }
+        return counts;
+    }
+    const bool onMap = placed;
+    const size_t index = onMap ? static_cast<size_t>(cell - map->cells) : 0;
+    size_t slot = 0;
     for (Object* object : side.spotted) {
         if (!object) {
             continue;
@@ -42,11 +222,21 @@ SpottedCounts CountSpotted(const AI& side, Cell* cell) {
         if (!object->IsLivingObject()) {
             continue;
         }
-        SightLine line;
-        if (static_cast<LivingObject*>(object)->HasLineOfSightToCell(cell, &line)) {
+        SightMemo* memo = onMap ? MemoOf(object, slot++, map) : nullptr;
+        u8 line = memo ? memo->lines[index] : 0;
+        if (line == 0) {
+            SightLine sight;
+            const bool sees =
+                static_cast<LivingObject*>(object)->HasLineOfSightToCell(cell, &sight);
+            line = static_cast<u8>(1 | (sees ? 2 : 0) | ((sight.flags & 8) ? 4 : 0));
+            if (memo) {
+                memo->lines[index] = line;
+            }
+        }
+        if (line & 2) {
             ++counts.seeing;
         }
-        if (line.flags & 8) {
+        if (line & 4) {
             ++counts.covered;
         }
     }
@@ -62,6 +252,25 @@ i32 DistanceToPoint(const Cell* cell, i32 x, i32 y) {
 }
 
 } // namespace
+
+namespace ai {
+
+ThinkCallSight::ThinkCallSight() {
+    ThinkCallState& call = ThinkCall();
+    if (call.depth++ == 0) {
+        call.ready = false;
+    }
+}
+
+ThinkCallSight::~ThinkCallSight() {
+    ThinkCallState& call = ThinkCall();
+    if (--call.depth == 0) {
+        call.ready = false;
+        call.spotted.clear();
+    }
+}
+
+} // namespace ai
 
 i32 AI::ScoreLocation(LivingObject* mover, Cell* cell, i32 cost) {
     if (!cell) {

@@ -70,7 +70,10 @@ void Think(AI* side, void (*step)(AI& side, LivingObject& unit)) {
         return;
     }
     const Progress before = Progress::Of(unit);
-    step(*side, *unit);
+    {
+        const ThinkCallSight sight;
+        step(*side, *unit);
+    }
     if (currentPlayer == unit && Progress::Of(unit).SameAs(before)) {
         Log("eventlog.txt", "AI: unit %d had nothing to do; its turn ends", unit->GetId());
         EndTurn(true);
