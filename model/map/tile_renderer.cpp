@@ -33,6 +33,28 @@ DecodedTiles& Decoded() {
     return *decoded;
 }
 
+// Whether the open file holds exactly these bytes, read a piece at a time.
+bool FileHolds(FILE* file, const std::vector<u8>& bytes) {
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return false;
+    }
+    const long size = std::ftell(file);
+    if (size < 0 || static_cast<size_t>(size) != bytes.size() ||
+        std::fseek(file, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    std::vector<u8> piece(64 * 1024);
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t n = std::min(piece.size(), bytes.size() - at);
+        if (std::fread(piece.data(), 1, n, file) != n ||
+            std::memcmp(piece.data(), bytes.data() + at, n) != 0) {
+            return false;
+        }
+        at += n;
+    }
+    return true;
+}
+
 bool ReadWhole(FILE* file, std::vector<u8>* out) {
     if (std::fseek(file, 0, SEEK_END) != 0) {
         return false;
@@ -122,11 +144,10 @@ i32 TileRenderer::LoadTilePicture(const char* path) {
         LogRefusal(std::string("could not open the tile picture ") + (path ? path : ""));
         return -1;
     }
-    std::vector<u8> bytes;
-    const bool whole = ReadWhole(file, &bytes);
-    std::fclose(file);
-    const u8* header = bytes.data();
-    if (!whole || bytes.size() < 128 || header[0] != 10 || header[3] != 8 || header[65] != 1) {
+    u8 header[128];
+    const size_t got = std::fread(header, 1, sizeof(header), file);
+    if (got != sizeof(header) || header[0] != 10 || header[3] != 8 || header[65] != 1) {
+        std::fclose(file);
         LogRefusal(std::string("not an 8-bit PCX picture: ") + path);
         return -1;
     }
@@ -134,19 +155,24 @@ i32 TileRenderer::LoadTilePicture(const char* path) {
     const i32 h =
         static_cast<i16>(LoadU16(header + 10)) - static_cast<i16>(LoadU16(header + 6)) + 1;
     if (w != tilePicture->width || h != tilePicture->height) {
+        std::fclose(file);
         LogRefusal(std::string("the tile picture has the wrong size: ") + path);
         return -1;
     }
     DecodedTiles& decoded = Decoded();
     const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
     if (decoded.width == w && decoded.height == h && decoded.pixels.size() == area &&
-        decoded.file == bytes) {
+        FileHolds(file, decoded.file)) {
+        std::fclose(file);
         std::memcpy(tilePicture->pixels, decoded.pixels.data(), area);
         tilePicture->surface.palette.SetAllBgr(decoded.palette);
         return 0;
     }
+    std::vector<u8> bytes;
+    const bool whole = ReadWhole(file, &bytes);
+    std::fclose(file);
     decoded = DecodedTiles();
-    if (tilePicture->LoadPcx(path)) {
+    if (tilePicture->LoadPcx(path) && whole) {
         decoded.file = std::move(bytes);
         decoded.width = w;
         decoded.height = h;
