@@ -129,7 +129,7 @@ String ScreenSlotLabel(i32 kind, i32 slot) {
     header.Read(in);
     header.description[sizeof(header.description) - 1] = 0;
     char label[kLabelMost + 1] = {};
-    std::strncpy(label, header.description, kLabelMost);
+    std::memcpy(label, header.description, strnlen(header.description, kLabelMost));
     return String(label);
 }
 
