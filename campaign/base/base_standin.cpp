@@ -1,9 +1,11 @@
 // Stand-in: the base screen and its rooms until the base is built. The plate names its keys and
 // shows how many men are chosen; B chooses a stick as the barracks would, T opens the training
-// selection, Esc leaves the base. The rooms' resets have nothing to reset yet.
+// selection, F2 and F3 are the base's quick save and load, Esc leaves the base. The rooms' resets
+// have nothing to reset yet.
 #include "campaign/base/base.h"
 
 #include "campaign/frontend/training_screen.h"
+#include "campaign/saves/screen_saves.h"
 #include "engine/app/main_system.h"
 #include "engine/app/screen_stack.h"
 #include "engine/app/screenshot.h"
@@ -26,11 +28,34 @@ namespace {
 u8 baseDone = 0;
 GGraphPrimitive* baseScreen = nullptr;
 
+int BaseKeyUp(u32 wParam, i32);
+
+// The plate's key handler alone in the table, and the pointer on its surface.
+void InstallBaseHandlers(GGraphPrimitive* screen) {
+    controlList.Clear();
+    eventHandlers.Clear();
+    eventHandlers.SetHandler(WM_KEYUP, BaseKeyUp);
+    if (mouseCursor) {
+        mouseCursor->SetShapeAndSurface(6, screen);
+        mouseCursor->Enable();
+    }
+}
+
 int BaseKeyUp(u32 wParam, i32) {
     if (ScreenshotKey(wParam, baseScreen)) {
         return 0;
     }
-    if (wParam == VK_ESCAPE) {
+    if (wParam == VK_F2 || wParam == VK_F3) {
+        // The quick save and load run the load/save screen, which empties the handler table.
+        if (wParam == VK_F2) {
+            SaveGameFromBase();
+        } else {
+            LoadGameFromBase();
+        }
+        if (baseScreen) {
+            InstallBaseHandlers(baseScreen);
+        }
+    } else if (wParam == VK_ESCAPE) {
         PopScreen();
         Base::Leave();
         baseDone = 1;
@@ -63,9 +88,10 @@ void DrawPlate(GGraphPrimitive* screen) {
     screen->SetColorRgb(240, 224, 160);
     screen->DrawText(title, 320, 160, "BASE", 2);
     screen->SetColorRgb(220, 220, 220);
-    screen->DrawText(body, 320, 220, "B: barracks (choose the stick)", 2);
-    screen->DrawText(body, 320, 255, "T: training", 2);
-    screen->DrawText(body, 320, 290, "Esc: main menu", 2);
+    screen->DrawText(body, 320, 212, "B: barracks (choose the stick)", 2);
+    screen->DrawText(body, 320, 242, "T: training", 2);
+    screen->DrawText(body, 320, 272, "F2: save, F3: load", 2);
+    screen->DrawText(body, 320, 302, "Esc: main menu", 2);
     const int chosen = currentMission ? currentMission->chosenCount : 0;
     screen->SetColorRgb(255, 255, 0);
     screen->DrawText(body, 320, 335, ("Chosen: " + std::to_string(chosen) + " of 18").c_str(), 2);
@@ -134,13 +160,7 @@ void RunBase() {
     WriteLogLine("eventlog.txt", "RunBase");
     GGraphPrimitive* screen = EnterTrueColour();
     baseScreen = screen;
-    controlList.Clear();
-    eventHandlers.Clear();
-    eventHandlers.SetHandler(WM_KEYUP, BaseKeyUp);
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, screen);
-        mouseCursor->Enable();
-    }
+    InstallBaseHandlers(screen);
     baseDone = 0;
     while (!baseDone) {
         if (mainSystem.active && screen->width > 0) {

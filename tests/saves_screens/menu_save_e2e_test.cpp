@@ -88,4 +88,61 @@ TEST(MenuSave, ANewCampaignSavedAtTheMenuLoadsBackIntoTheBaseLabelledAsTyped) {
     }
 }
 
+// The stand-in base's quick save and load: F2 keeps the base with no man chosen in the second
+// holder; B then chooses the stick; F3 brings the saved base back, and the plate answers its
+// keys again (Esc, Esc quit through the menu).
+const std::string kBaseScript = std::string("wait 300\n") + road::kOnNewCampaign +
+                                R"(key RETURN tap
+wait 300
+snap none.bmp
+key F2 tap
+wait 500
+click 100 216
+wait 100
+type at the base
+key RETURN tap
+wait 500
+key B tap
+wait 200
+snap chosen.bmp
+key F3 tap
+wait 500
+click 100 216
+wait 100
+click 528 444
+wait 800
+snap after.bmp
+key ESCAPE tap
+wait 300
+key ESCAPE tap
+wait 300
+)";
+
+// The plate's "Chosen: n of 18" line.
+int SameChosenLine(const rungame::Bmp& a, const rungame::Bmp& b) {
+    int n = 0;
+    for (int y = 325; y <= 345; ++y) {
+        for (int x = 200; x <= 440; ++x) {
+            n += a.Pixel(x, y) == b.Pixel(x, y);
+        }
+    }
+    return n;
+}
+
+TEST(MenuSave, TheBasesF2KeepsTheBaseAndF3BringsItBack) {
+    const rungame::RunResult run = rungame::RunGame(kBaseScript, {}, 90);
+    ASSERT_FALSE(run.timedOut) << "the plate lost its keys after the load/save screen";
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string ini = run.ReadText("save/game/save2/save.ini");
+    EXPECT_NE(ini.find("Section=0"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Description=at the base"), std::string::npos) << ini;
+    const rungame::Bmp none = run.ReadBmp("none.bmp");
+    const rungame::Bmp chosen = run.ReadBmp("chosen.bmp");
+    const rungame::Bmp after = run.ReadBmp("after.bmp");
+    ASSERT_TRUE(none.ok && chosen.ok && after.ok);
+    constexpr int kLine = 21 * 241;
+    EXPECT_LT(SameChosenLine(none, chosen), kLine) << "B chose nobody";
+    EXPECT_EQ(SameChosenLine(none, after), kLine) << "F3 did not bring the saved base back";
+}
+
 } // namespace
