@@ -394,12 +394,7 @@ void Draw() {
     const RECT description{16, 250, 300, 360};
     target->DrawTextWrapped(font, description, mapTexts[map][1].Text(), 0);
     target->DrawText(font, 158, 370, mapTexts[map][2].Text(), 2);
-    target->Lock();
-    if (mouseCursor) {
-        mouseCursor->Draw();
-    }
-    target->Unlock();
-    target->Flip();
+    FlipWithPointer(target);
 }
 
 } // namespace
@@ -636,10 +631,7 @@ void RunChatRoom() {
         ++chatRoomEntries;
     }
     GGraphPrimitive* target = EnterTrueColour();
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, target);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(target);
     eventHandlers.Clear();
     Build(target);
     chatLine[0] = '\0';

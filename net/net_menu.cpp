@@ -225,12 +225,7 @@ void Draw() {
     } else if (NetMenu::statusLine[0]) {
         target->DrawText(font, 320, 240, NetMenu::statusLine, 2);
     }
-    target->Lock();
-    if (mouseCursor) {
-        mouseCursor->Draw();
-    }
-    target->Unlock();
-    target->Flip();
+    FlipWithPointer(target);
 }
 
 // The port of the field: 1 to 65535, or 0 when the text is no such number.
@@ -378,10 +373,7 @@ void RunNetMenu() {
     WriteLogLine("eventlog.txt", "RunNetMenu");
     NetMenu::LoadSettings();
     GGraphPrimitive* target = EnterTrueColour();
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, target);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(target);
     Build(target);
     chatRoomEntries = 0;
     if (network.started) {

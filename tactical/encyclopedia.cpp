@@ -253,12 +253,7 @@ void EncyclopediaZan::Run() {
             DrawPage();
             target->Unlock();
             DrawTexts();
-            target->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            target->Unlock();
-            target->Flip();
+            FlipWithPointer(target);
         }
         mainSystem.DoEvent();
     }

@@ -72,12 +72,7 @@ template <class Screen, class DrawText> void RunMessageForm(Screen* screen, Draw
                                  screen->hint.Text(), 0);
             }
             drawText();
-            target->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            target->Unlock();
-            target->Flip();
+            FlipWithPointer(target);
         }
         if (messageScreenPass) {
             messageScreenPass();

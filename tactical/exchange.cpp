@@ -565,12 +565,7 @@ void Exchange::Run() {
             Draw();
             target->Unlock();
             DrawTexts();
-            target->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            target->Unlock();
-            target->Flip();
+            FlipWithPointer(target);
         }
         mainSystem.DoEvent();
     }

@@ -149,12 +149,7 @@ void RunLetter(LettersOrders* letter) {
                 target->SetColorRgb(220, 220, 220);
                 target->DrawText(BarFont(kFontArialFace, 0, 0), 548, 469, letterHint.Text(), 0);
             }
-            target->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            target->Unlock();
-            target->Flip();
+            FlipWithPointer(target);
         }
         mainSystem.DoEvent();
     }

@@ -423,12 +423,7 @@ void ShowEventStill(SpecialEventMarker* marker, i32 textEntry) {
             EventStillDraw();
             surface->Unlock();
             EventStillDrawText();
-            surface->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            surface->Unlock();
-            surface->Flip();
+            FlipWithPointer(surface);
         }
         mainSystem.DoEvent();
     }

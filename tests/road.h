@@ -11,11 +11,11 @@ namespace road {
 
 // The pointer starts at the middle of the picture, over the menu's third entry: the road first
 // rests it on New campaign, so that the highlight and the arrow keys start there.
-#define ZAN_ROAD_ON_NEW_CAMPAIGN "move 320 188\nwait 50\n"
-inline constexpr const char* kOnNewCampaign = ZAN_ROAD_ON_NEW_CAMPAIGN;
+inline constexpr const char* kOnNewCampaign = "move 320 188\nwait 50\n";
 
 // Ends on the practice map's first turn.
-inline constexpr const char* kToPractice = "wait 300\n" ZAN_ROAD_ON_NEW_CAMPAIGN R"(key RETURN tap
+inline const std::string kToPractice =
+    std::string("wait 300\n") + kOnNewCampaign + R"(key RETURN tap
 wait 300
 key B tap
 wait 200
@@ -36,7 +36,8 @@ inline std::string ToPracticeAfter(int ms) {
 }
 
 // The start up to the training selection only (the list and its first scenario shown).
-inline constexpr const char* kToTraining = "wait 300\n" ZAN_ROAD_ON_NEW_CAMPAIGN R"(key RETURN tap
+inline const std::string kToTraining =
+    std::string("wait 300\n") + kOnNewCampaign + R"(key RETURN tap
 wait 300
 key B tap
 wait 200
@@ -58,7 +59,7 @@ wait 500
 
 // From the main menu to the network menu: up from New campaign, round past Quit, Credits,
 // Encyclopedia and Options to Two players, and Return.
-inline constexpr const char* kToNetMenu = "wait 300\n" ZAN_ROAD_ON_NEW_CAMPAIGN R"(key UP tap
+inline const std::string kToNetMenu = std::string("wait 300\n") + kOnNewCampaign + R"(key UP tap
 key UP tap
 key UP tap
 key UP tap

@@ -35,10 +35,7 @@ void InstallBaseHandlers(GGraphPrimitive* screen) {
     controlList.Clear();
     eventHandlers.Clear();
     eventHandlers.SetHandler(WM_KEYUP, BaseKeyUp);
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, screen);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(screen);
 }
 
 int BaseKeyUp(u32 wParam, i32) {
@@ -165,12 +162,7 @@ void RunBase() {
     while (!baseDone) {
         if (mainSystem.active && screen->width > 0) {
             DrawPlate(screen);
-            screen->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            screen->Unlock();
-            screen->Flip();
+            FlipWithPointer(screen);
         }
         mainSystem.DoEvent();
     }

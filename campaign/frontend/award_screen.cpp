@@ -474,22 +474,14 @@ void RunAwardScreen() {
     awardScreen = new AwardScreen();
     AwardScreen* screen = awardScreen;
     screen->Activate();
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, screen->surface);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(screen->surface);
     while (!screen->done) {
         if (mainSystem.active && screen->surface->width > 0) {
             screen->surface->Lock();
             screen->DrawPictures();
             screen->surface->Unlock();
             screen->DrawTexts();
-            screen->surface->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            screen->surface->Unlock();
-            screen->surface->Flip();
+            FlipWithPointer(screen->surface);
         }
         mainSystem.DoEvent();
     }

@@ -312,22 +312,14 @@ void DiaryScr::DrawTexts() {
 void DiaryScr::Run() {
     diaryScreen = this;
     Activate();
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, surface);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(surface);
     while (!done) {
         if (mainSystem.active && surface && surface->width > 0) {
             surface->Lock();
             DrawSprites();
             surface->Unlock();
             DrawTexts();
-            surface->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            surface->Unlock();
-            surface->Flip();
+            FlipWithPointer(surface);
         }
         mainSystem.DoEvent();
     }

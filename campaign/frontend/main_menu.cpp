@@ -426,12 +426,7 @@ void DrawFrame() {
     ++disclaimerFrames;
     screen->SetColorRgb(220, 220, 220);
     screen->DrawText(BarFont(kFontTimes, 1, 0), 635, 453, mainMenuVersion.Text(), 1);
-    screen->Lock();
-    if (mouseCursor) {
-        mouseCursor->Draw();
-    }
-    screen->Unlock();
-    screen->Flip();
+    FlipWithPointer(screen);
 }
 
 } // namespace MainMenu
@@ -444,10 +439,7 @@ void RunMainMenu() {
     EnterTrueColour();
     eventHandlers.Clear();
     MainMenu::Build();
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, mainMenuForm->surface);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(mainMenuForm->surface);
     while (!mainMenuDone) {
         mainSystem.DoEvent();
         if (GGraphPrimitive* current = MenuSurface(); current != mainMenuForm->surface) {

@@ -207,10 +207,7 @@ Dedication::~Dedication() {
 void Dedication::Run() {
     Activate();
     GGraphPrimitive* target = surface;
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, target);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(target);
     while (!done) {
         if (mainSystem.active && target->width > 0) {
             target->Lock();
@@ -226,12 +223,7 @@ void Dedication::Run() {
                                  hint.Text(), 0);
             }
             memo->Draw();
-            target->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            target->Unlock();
-            target->Flip();
+            FlipWithPointer(target);
         }
         mainSystem.DoEvent();
     }

@@ -260,20 +260,12 @@ void RunOptionsScreen() {
     optionsScreen = new OptionsScreen();
     OptionsScreen* screen = optionsScreen;
     screen->Activate();
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, screen->surface);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(screen->surface);
     screen->UpdateHover(inputState.mouseX, inputState.mouseY);
     while (!screen->done) {
         if (mainSystem.active && screen->surface->width > 0) {
             screen->DrawScreen();
-            screen->surface->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            screen->surface->Unlock();
-            screen->surface->Flip();
+            FlipWithPointer(screen->surface);
         }
         mainSystem.DoEvent();
     }

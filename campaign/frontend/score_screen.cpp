@@ -191,19 +191,11 @@ void RunScoreScreen() {
     }
     ScoreScreen* screen = scoreScreen;
     screen->Activate();
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, screen->surface);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(screen->surface);
     while (!screen->done) {
         if (mainSystem.active && screen->surface->width > 0) {
             screen->DrawScreen();
-            screen->surface->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            screen->surface->Unlock();
-            screen->surface->Flip();
+            FlipWithPointer(screen->surface);
         }
         mainSystem.DoEvent();
     }

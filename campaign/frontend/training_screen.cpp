@@ -262,10 +262,7 @@ int TrainingScreen::OnStart(Control*, u32, i32, u32) {
 void TrainingScreen::Run() {
     Activate();
     GGraphPrimitive* target = surface;
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, target);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(target);
     GFont* hintFont = BarFont(kFontArialFace, 0, 1);
     while (!done) {
         if (mainSystem.active && target->width > 0) {
@@ -290,12 +287,7 @@ void TrainingScreen::Run() {
                 target->SetColorRgb(220, 220, 220);
                 target->DrawText(hintFont, button.left, button.bottom, hints[hover - 1].Text(), 0);
             }
-            target->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            target->Unlock();
-            target->Flip();
+            FlipWithPointer(target);
         }
         mainSystem.DoEvent();
     }

@@ -161,10 +161,7 @@ LoadSaveScr::LoadSaveScr(i32 screenMode) {
     SetSurface(target);
     // Whoever had handlers installs them again afterwards.
     eventHandlers.Clear();
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, target);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(target);
     SetRect(0, 0, 639, 479);
     SetImageRect(0, 0, 639, 479);
     SetViewOrigin(0, 0);
@@ -219,22 +216,14 @@ i32 LoadSaveScr::Run() {
     Activate();
     done = 0;
     selected = -1;
-    if (mouseCursor) {
-        mouseCursor->SetShapeAndSurface(6, surface);
-        mouseCursor->Enable();
-    }
+    ShowDefaultPointerOn(surface);
     while (!done) {
         if (mainSystem.active && surface && surface->width > 0) {
             surface->Lock();
             Draw();
             surface->Unlock();
             DrawSlots();
-            surface->Lock();
-            if (mouseCursor) {
-                mouseCursor->Draw();
-            }
-            surface->Unlock();
-            surface->Flip();
+            FlipWithPointer(surface);
         }
         mainSystem.DoEvent();
     }

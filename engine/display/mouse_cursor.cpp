@@ -95,3 +95,19 @@ void MouseCursor::Draw() {
     sprite->SetY(inputState.mouseY - kHotSpot);
     sprite->Draw();
 }
+
+void FlipWithPointer(GGraphPrimitive* target) {
+    target->Lock();
+    if (mouseCursor) {
+        mouseCursor->Draw();
+    }
+    target->Unlock();
+    target->Flip();
+}
+
+void ShowDefaultPointerOn(GGraphPrimitive* target) {
+    if (mouseCursor) {
+        mouseCursor->SetShapeAndSurface(PointerShape::kDefault, target);
+        mouseCursor->Enable();
+    }
+}

@@ -80,3 +80,8 @@ private:
 
 // The one pointer of the program (null until the start-up creates it).
 extern MouseCursor* mouseCursor;
+
+// The last step of a screen's frame: the pointer drawn over the finished picture, then the flip.
+void FlipWithPointer(GGraphPrimitive* target);
+// A screen's start: the default pointer (PointerShape::kDefault) shown on its surface.
+void ShowDefaultPointerOn(GGraphPrimitive* target);
