@@ -117,16 +117,6 @@ void ResetGlobals() {}
 namespace Quartermaster {
 void ResetView() {}
 } // namespace Quartermaster
-void ResetArmoryState() {}
-void ResetAssemblyAreaState() {}
-void ResetMissionChoice() {}
-
-void DeleteMissionAndCampaign() {
-    delete currentMission;
-    currentMission = nullptr;
-    delete saveGame;
-    saveGame = nullptr;
-}
 
 void ChooseStandInStick() {
     Mission* mission = currentMission;
