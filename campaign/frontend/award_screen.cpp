@@ -8,6 +8,7 @@
 #include "engine/app/screen_stack.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
+#include "engine/ui/ui_text.h"
 #include "engine/util/input_state.h"
 #include "engine/util/log.h"
 #include "model/objects/soldier_record.h"
@@ -48,6 +49,9 @@ constexpr i32 kVehicleSpacing = 37;
 constexpr i32 kTenSpacing = 27;
 constexpr i32 kSingleSpacing = 18;
 constexpr i32 kSingleDrop = 5;
+// The name line ends this far left of a medal, and at the latest at the citation panel's edge.
+constexpr i32 kNameGap = 4;
+constexpr i32 kNameRight = 484;
 
 // Rank promotion: for each rank the new rank by the first column whose value v exceeds, the
 // last column otherwise.
@@ -388,8 +392,23 @@ void AwardScreen::DrawTexts() {
         const RowPlaces& at = kRowPlaces[row];
         const Sprite* badge = insignia[row].GetSprite(0);
         const i32 badgeRight = badge ? badge->GetX() + badge->GetWidth() : at.insignia.x;
-        target->DrawText(BarFont(kFontCourierNew, 2, 0), badgeRight + (promoted[row] ? 20 : 5),
-                         at.insignia.y + 5, nameLine[row].Text(), 0);
+        // A name too long for the room before the row's medals (or the panel's edge) is written
+        // smaller, and cut there should it still not fit, rather than run under them.
+        const i32 nameX = badgeRight + (promoted[row] ? 20 : 5);
+        i32 nameEnd = kNameRight;
+        for (const Sprite* medal : {&woundMedal[row], &scoreMedal[row]}) {
+            if (medal->image && medal->GetX() - kNameGap < nameEnd) {
+                nameEnd = medal->GetX() - kNameGap;
+            }
+        }
+        GFont* nameFont = BarFont(kFontCourierNew, 2, 0);
+        i32 nameY = at.insignia.y + 5;
+        const char* name = nameLine[row].Text();
+        if (nameX + MeasureUiText(nameFont, name, nameLine[row].Length()).cx > nameEnd) {
+            nameFont = BarFont(kFontCourierNew, 1, 0);
+            nameY += 2;
+        }
+        target->DrawTextClipped(nameFont, nameX, nameEnd, nameY, name);
         target->DrawText(BarFont(kFontCourierNew, 1, 0), at.status.x, at.status.y,
                          statusLine1[row].Text(), 0);
         target->DrawText(BarFont(kFontCourierNew, 1, 0), at.status.x, at.status.y + 20,

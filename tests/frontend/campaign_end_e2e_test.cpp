@@ -1,0 +1,255 @@
+// The end of a campaign operation in the real program, headless, from a working set the game's own
+// writers made (a campaign under way with its stick of eighteen, no saved map): Continue starts
+// the mission; nobody of the company is on the map, so the first turn change loses it; the score
+// screen, the six pages of the award screen with three men each, the exit to the main menu, and
+// the working campaign and mission gone. Two runs give the same pictures, logs and files.
+#include "model/scenario/campaign.h"
+#include "model/scenario/mission.h"
+#include "platform/win32.h"
+#include "run_game.h"
+
+#include "frontend_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder holding the working set: "save\save.ini" (a campaign under way),
+// "save\campaign.sav" and "save\mission.tsg", written by the game's writers.
+class WorkingSet {
+public:
+    WorkingSet() {
+        std::string pattern = (fs::temp_directory_path() / "zan-workset-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        dir = mkdtemp(buffer.data());
+        const fs::path home = fs::current_path();
+        fs::current_path(dir);
+        fs::create_directory("save");
+
+        Mission mission(0);
+        Campaign campaign;
+        campaign.mapGrid = mission.mapGrid;
+        campaign.missionNumber = 0;
+        campaign.primaryMissionAct = 0;
+        campaign.score.points = 60;
+        mission.chosenCount = kStickSize;
+        for (i32 i = 0; i < kStickSize; ++i) {
+            CampaignSoldierRecord& record = campaign.soldiers[i];
+            // Every man a different soldier, so that each page shows other faces and names.
+            record.characterNumber = static_cast<i8>(i * 2);
+            record.landingResult = static_cast<u32>(i % 3);
+            record.fate = static_cast<u32>(1 + i % 4); // killed .. landed, none left to draw
+            record.personalScore = static_cast<i8>(20 + i * 3);
+            record.kills = static_cast<i8>(i % 7 == 0 ? 11 : i % 4);
+            record.vehicleKills = static_cast<i8>(i % 5 == 0 ? 1 : 0);
+            record.woundedFlag = static_cast<i8>(i % 3 == 1);
+            mission.chosen[i] = static_cast<i8>(i * 2);
+        }
+        written = mission.Save() == 0 && campaign.Save() == 0 &&
+                  WritePrivateProfileStringA("SaveGame", "Section", "1", ".\\save\\save.ini") &&
+                  WritePrivateProfileStringA("SaveGame", "Description", "Temp save game",
+                                             ".\\save\\save.ini");
+        fs::current_path(home);
+    }
+    ~WorkingSet() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    // A fresh copy of the data set with the working set in its "save" folder.
+    std::string RunDirectory() const {
+        const std::string run = rungame::MakeRunDirectory();
+        for (const char* name : {"save.ini", "campaign.sav", "mission.tsg"}) {
+            fs::copy_file(dir / "save" / name, fs::path(run) / "save" / name,
+                          fs::copy_options::overwrite_existing);
+        }
+        return run;
+    }
+    fs::path dir;
+    bool written = false;
+};
+
+// Continue (the menu's second entry), the lost mission's score screen, Esc to the award screen,
+// its next page five times, the exit to the menu, Esc to quit.
+const std::string kScript = R"(wait 300
+click 320 214
+wait 3000
+snap score.bmp
+key ESCAPE tap
+wait 500
+snap award0.bmp
+click 612 392
+wait 200
+snap award1.bmp
+click 612 392
+wait 200
+snap award2.bmp
+click 612 392
+wait 200
+snap award3.bmp
+click 612 392
+wait 200
+snap award4.bmp
+click 612 392
+wait 200
+snap award5.bmp
+click 612 392
+wait 200
+snap award5again.bmp
+click 590 445
+wait 500
+snap menu.bmp
+key ESCAPE tap
+wait 300
+)";
+
+const char* const kAwardSnaps[] = {"award0.bmp", "award1.bmp", "award2.bmp",
+                                   "award3.bmp", "award4.bmp", "award5.bmp"};
+
+struct Runs {
+    rungame::RunResult first;
+    rungame::RunResult second;
+    bool written = false;
+};
+
+Runs& Played() {
+    static Runs* runs = [] {
+        Runs* r = new Runs;
+        WorkingSet set;
+        r->written = set.written;
+        r->first = rungame::RunGameIn(set.RunDirectory(), kScript, {}, 120);
+        r->second = rungame::RunGameIn(set.RunDirectory(), kScript, {}, 120);
+        return r;
+    }();
+    return *runs;
+}
+
+int Differing(const rungame::Bmp& a, const rungame::Bmp& b, int left, int top, int right,
+              int bottom) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            n += !(a.Pixel(x, y) == b.Pixel(x, y));
+        }
+    }
+    return n;
+}
+
+int Count(const rungame::Bmp& shot, rungame::Rgb colour, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            n += shot.Pixel(x, y) == colour;
+        }
+    }
+    return n;
+}
+
+rungame::Bmp Still(const char* name) {
+    return rungame::ReadBmpFile(std::string(ZAN_DATA_DIR) + "/stills/" + name);
+}
+
+const rungame::Rgb kText{220, 220, 220};
+constexpr int kRowTop[3] = {6, 165, 324};
+
+TEST(CampaignEndRun, TheLostMissionGoesThroughTheScoreAndTheAwardsToTheMenu) {
+    const Runs& runs = Played();
+    ASSERT_TRUE(runs.written);
+    const rungame::RunResult& run = runs.first;
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string events = run.ReadText("eventlog.txt");
+    const size_t score = events.find("RunScoreScreen");
+    const size_t award = events.find("RunAwardScreen");
+    ASSERT_NE(score, std::string::npos) << events;
+    ASSERT_NE(award, std::string::npos) << events;
+    EXPECT_LT(score, award);
+    EXPECT_NE(events.find("RunMainMenu", award), std::string::npos);
+
+    // The score screen's heading and score line over the clipboard.
+    const rungame::Bmp scoreShot = run.ReadBmp("score.bmp");
+    const rungame::Bmp clipboard = Still("score.gef");
+    ASSERT_TRUE(scoreShot.ok && clipboard.ok);
+    EXPECT_GT(Count(scoreShot, kText, 120, 35, 520, 90), 200);
+    EXPECT_EQ(Count(clipboard, kText, 120, 35, 520, 90), 0);
+
+    // Each page shows its three men: a portrait, an insignia and a name on every row, and other
+    // men than the page before.
+    const rungame::Bmp citation = Still("awards.gef");
+    ASSERT_TRUE(citation.ok);
+    rungame::Bmp previous;
+    for (const char* name : kAwardSnaps) {
+        const rungame::Bmp page = run.ReadBmp(name);
+        ASSERT_TRUE(page.ok) << name;
+        for (int row = 0; row < 3; ++row) {
+            const int top = kRowTop[row];
+            EXPECT_GT(Differing(page, citation, 12, top, 120, top + 140), 3000)
+                << name << " portrait of row " << row;
+            EXPECT_GT(Count(page, kText, 160, top, 420, top + 30), 80)
+                << name << " name of row " << row;
+            EXPECT_GT(Count(page, kText, 133, top + 54, 420, top + 100), 150)
+                << name << " status lines of row " << row;
+            if (previous.ok) {
+                EXPECT_GT(Differing(page, previous, 12, top, 120, top + 140), 1000)
+                    << name << " shows the same man as the page before on row " << row;
+            }
+        }
+        previous = page;
+    }
+    // The third page's middle man has a long name and his score medal beside the wound medal:
+    // the name stays clear of both.
+    const rungame::Bmp third = run.ReadBmp("award2.bmp");
+    EXPECT_EQ(Count(third, kText, 354, 166, 427, 195), 0);
+    EXPECT_GT(Count(third, kText, 180, 166, 353, 195), 80);
+    // Past the last page the next arrow does nothing.
+    EXPECT_EQ(run.ReadText("award5.bmp"), run.ReadText("award5again.bmp"));
+
+    // Back at the main menu, the operation over: no working campaign or mission, Continue grey.
+    EXPECT_FALSE(run.Exists("save/campaign.sav"));
+    EXPECT_FALSE(run.Exists("save/mission.tsg"));
+    const rungame::Bmp menu = run.ReadBmp("menu.bmp");
+    ASSERT_TRUE(menu.ok);
+    EXPECT_GT(Count(menu, rungame::Rgb{128, 128, 128}, 250, 205, 390, 223), 40);
+}
+
+TEST(CampaignEndRun, TwoRunsRepeat) {
+    const Runs& runs = Played();
+    ASSERT_FALSE(runs.first.timedOut);
+    ASSERT_FALSE(runs.second.timedOut);
+    std::vector<std::string> names = {"score.bmp",    "award5again.bmp", "menu.bmp",
+                                      "eventlog.txt", "loadlog.txt",     "savelog.txt",
+                                      "save/save.ini"};
+    names.insert(names.end(), std::begin(kAwardSnaps), std::end(kAwardSnaps));
+    for (const std::string& name : names) {
+        EXPECT_EQ(runs.first.ReadText(name), runs.second.ReadText(name)) << name;
+    }
+    std::vector<std::string> firstFiles, secondFiles;
+    for (const auto& entry : fs::directory_iterator(runs.first.Path("save"))) {
+        firstFiles.push_back(entry.path().filename().string());
+    }
+    for (const auto& entry : fs::directory_iterator(runs.second.Path("save"))) {
+        secondFiles.push_back(entry.path().filename().string());
+    }
+    std::sort(firstFiles.begin(), firstFiles.end());
+    std::sort(secondFiles.begin(), secondFiles.end());
+    EXPECT_EQ(firstFiles, secondFiles);
+    for (const std::string& name : firstFiles) {
+        if (!fs::is_directory(runs.first.Path("save/" + name))) {
+            EXPECT_EQ(runs.first.ReadText("save/" + name), runs.second.ReadText("save/" + name))
+                << name;
+        }
+    }
+}
+
+} // namespace
