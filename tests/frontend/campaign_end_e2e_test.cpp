@@ -3,88 +3,29 @@
 // the mission; nobody of the company is on the map, so the first turn change loses it; the score
 // screen, the six pages of the award screen with three men each, the exit to the main menu, and
 // the working campaign and mission gone. Two runs give the same pictures, logs and files.
-#include "model/scenario/campaign.h"
-#include "model/scenario/mission.h"
-#include "platform/win32.h"
+#include "frontend/campaign_working_set.h"
 #include "run_game.h"
-
-#include "frontend_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch folder holding the working set: "save\save.ini" (a campaign under way),
-// "save\campaign.sav" and "save\mission.tsg", written by the game's writers.
-class WorkingSet {
-public:
-    WorkingSet() {
-        std::string pattern = (fs::temp_directory_path() / "zan-workset-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        dir = mkdtemp(buffer.data());
-        const fs::path home = fs::current_path();
-        fs::current_path(dir);
-        fs::create_directory("save");
-
-        Mission mission(0);
-        Campaign campaign;
-        campaign.mapGrid = mission.mapGrid;
-        campaign.missionNumber = 0;
-        campaign.primaryMissionAct = 0;
-        campaign.score.points = 60;
-        mission.chosenCount = kStickSize;
-        for (i32 i = 0; i < kStickSize; ++i) {
-            CampaignSoldierRecord& record = campaign.soldiers[i];
-            // Every man a different soldier, so that each page shows other faces and names.
-            record.characterNumber = static_cast<i8>(i * 2);
-            record.landingResult = static_cast<u32>(i % 3);
-            record.fate = static_cast<u32>(1 + i % 4); // killed .. landed, none left to draw
-            record.personalScore = static_cast<i8>(20 + i * 3);
-            record.kills = static_cast<i8>(i % 7 == 0 ? 11 : i % 4);
-            record.vehicleKills = static_cast<i8>(i % 5 == 0 ? 1 : 0);
-            record.woundedFlag = static_cast<i8>(i % 3 == 1);
-            mission.chosen[i] = static_cast<i8>(i * 2);
-        }
-        written = mission.Save() == 0 && campaign.Save() == 0 &&
-                  WritePrivateProfileStringA("SaveGame", "Section", "1", ".\\save\\save.ini") &&
-                  WritePrivateProfileStringA("SaveGame", "Description", "Temp save game",
-                                             ".\\save\\save.ini");
-        fs::current_path(home);
-    }
-    ~WorkingSet() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    // A fresh copy of the data set with the working set in its "save" folder.
-    std::string RunDirectory() const {
-        const std::string run = rungame::MakeRunDirectory();
-        for (const char* name : {"save.ini", "campaign.sav", "mission.tsg"}) {
-            fs::copy_file(dir / "save" / name, fs::path(run) / "save" / name,
-                          fs::copy_options::overwrite_existing);
-        }
-        return run;
-    }
-    fs::path dir;
-    bool written = false;
-};
-
-// Continue (the menu's second entry), the lost mission's score screen, Esc to the award screen,
-// its next page five times, the exit to the menu, Esc to quit.
+// Continue (the menu's second entry), the Germans' turns on the map with nobody of the company
+// on it (the wait is long enough for every map of the grid), the lost mission's score screen, Esc
+// to the award screen, its next page five times, the exit to the menu, Esc to quit.
 const std::string kScript = R"(wait 300
 click 320 214
-wait 3000
+wait 400
+snap mission.bmp
+wait 15000
 snap score.bmp
 key ESCAPE tap
 wait 500
@@ -126,7 +67,7 @@ struct Runs {
 Runs& Played() {
     static Runs* runs = [] {
         Runs* r = new Runs;
-        WorkingSet set;
+        workingset::WorkingSet set(1);
         r->written = set.written;
         r->first = rungame::RunGameIn(set.RunDirectory(), kScript, {}, 120);
         r->second = rungame::RunGameIn(set.RunDirectory(), kScript, {}, 120);
