@@ -1,6 +1,6 @@
 // A working saved game made by the game's own writers for the real-program runs: "save\save.ini"
-// with its Section, "save\campaign.sav" (an operation under way, the results of a stick of
-// eighteen different men) and "save\mission.tsg", no saved map. Written once into a scratch
+// with its Section, "save\mission.tsg" and, for a campaign under way, "save\campaign.sav" (the
+// results of a stick of eighteen different men); no saved map. Written once into a scratch
 // folder with a fixed random source, so that every run and every test execution gets the same
 // bytes, and copied into the runs' data copies.
 #pragma once
@@ -81,6 +81,9 @@ public:
     void CopyInto(const std::string& run, const std::string& folder = "save") const {
         fs::create_directories(fs::path(run) / folder);
         for (const char* name : {"save.ini", "campaign.sav", "mission.tsg"}) {
+            if (!fs::exists(dir / "save" / name)) {
+                continue;
+            }
             fs::copy_file(dir / "save" / name, fs::path(run) / folder / name,
                           fs::copy_options::overwrite_existing);
         }
