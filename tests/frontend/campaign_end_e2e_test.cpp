@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Continue (the menu's second entry), the Germans' turns on the map with nobody of the company
-// on it (the wait is long enough for every map of the grid), the lost mission's score screen, Esc
-// to the award screen, its next page five times, the exit to the menu, Esc to quit.
+// on it (the wait leaves them time to finish on the working set's map), the lost mission's score
+// screen, Esc to the award screen, its next page five times, the exit to the menu, Esc to quit.
 const std::string kScript = R"(wait 300
 click 320 214
 wait 400
