@@ -1,19 +1,30 @@
-// The main menu's Load in the real program, headless, as a player meets it: Continue into the
-// base of a working set the game's writers made, F2 keeps the base in the second holder, Esc back
-// to the menu; Load cancelled three ways (Esc, no, yes with no holder chosen) leaves the menu as
-// it was; Load of a campaign saved in a mission goes on in the mission (nobody of the company is
-// left on its map: the Germans' turns, the lost mission's score and award screens, then the
-// menu); Load of the base game goes on at the base. Two runs leave the same pictures, logs and
-// files.
+// The main menu's Load and the tactical screen's Esc in the real program, headless, as a player
+// meets them: Continue into the base of a working set the game's writers made, F2 keeps the base
+// in the second holder, Esc back to the menu; Load cancelled three ways (Esc, no, yes with no
+// holder chosen) leaves the menu as it was; Load of a campaign saved in a mission goes on in the
+// mission (the stick on its map, a man's turn) and takes the menu off the stack; Esc there keeps
+// the campaign in the working set and brings the menu back; Load of the base game goes on at the
+// base. Two runs leave the same pictures, logs and files.
+#include "campaign/saves/transition_map.h"
+#include "engine/app/options.h"
 #include "frontend/campaign_working_set.h"
+#include "model/scenario/play_setup.h"
+#include "model/scenario/scenario.h"
 #include "run_game.h"
+#include "tactical/info_bar_common.h"
+#include "tactical_infobar/started_game.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,13 +72,10 @@ wait 500
 click 100 170
 wait 100
 click 528 444
-wait 300
-snap mission.bmp
 wait 15000
+snap mission.bmp
 key ESCAPE tap
-wait 500
-click 590 445
-wait 500
+wait 800
 snap back.bmp
 click 320 242
 wait 500
@@ -82,22 +90,60 @@ key ESCAPE tap
 wait 300
 )";
 
-// A campaign saved in a mission: the working set of an operation under way and the map its
-// mission saved when it started (a first run of the game makes it: Continue, the map built).
-void WriteCampaignSlot(const workingset::WorkingSet& campaign, const std::string& run) {
-    campaign.CopyInto(run, "save/game/save1");
-    rungame::RunResult first = rungame::RunGameIn(campaign.RunDirectory(), R"(wait 300
-click 320 214
-wait 1000
-)");
-    for (const auto& entry : fs::directory_iterator(first.Path("save"))) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() == 7 && name[0] == 'm' && entry.path().extension() == ".tsm") {
-            fs::copy_file(entry.path(), fs::path(run) / "save/game/save1" / name,
-                          fs::copy_options::overwrite_existing);
+// A campaign saved in a mission, made by the game's own code in a child process started in a
+// copy of the working set: the campaign and the mission read back, the map the campaign stands on
+// built by the scenario set-up (the stick of eighteen lands), then saved as the tactical screen
+// saves a new map, and the campaign after the landing. The slot's files, or none on a failure.
+std::vector<std::pair<std::string, std::string>>
+LandedCampaign(const workingset::WorkingSet& campaign) {
+    std::string pattern = (fs::temp_directory_path() / "zan-landed-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const fs::path dir = mkdtemp(buffer.data());
+    campaign.CopyInto(dir.string());
+    const pid_t child = fork();
+    if (child == 0) {
+        fs::current_path(dir);
+        infobartest::StartGame();
+        workingset::drawState = 777;
+        randomSource = workingset::FixedDraw;
+        delete saveGame;
+        saveGame = new Campaign();
+        currentMission = new Mission(0);
+        if (saveGame->Load() != 0 || currentMission->Load() != 0) {
+            _exit(2);
+        }
+        missionKind = 1;
+        char name[32];
+        std::snprintf(name, sizeof(name), "scn%03i.scn", saveGame->mapGrid.CurrentMap());
+        currentScenario = new Scenario(InfoBarPath(name, kPathScn));
+        const bool landed = currentScenario->usObjectsList.Count() == kStickSize;
+        _exit(landed && SaveTransitionMap(true) == 0 && saveGame->Save() == 0 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    std::vector<std::pair<std::string, std::string>> files;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        for (const auto& entry : fs::directory_iterator(dir / "save")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "campaign.sav" || entry.path().extension() == ".tsm") {
+                files.emplace_back(name, rungame::ReadTextFile(entry.path().string()));
+            }
         }
     }
-    std::ofstream(fs::path(run) / "save/game/save1/save.ini", std::ios::binary | std::ios::trunc)
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return files;
+}
+
+void WriteCampaignSlot(const std::vector<std::pair<std::string, std::string>>& files,
+                       const std::string& run) {
+    const fs::path slot = fs::path(run) / "save/game/save1";
+    fs::create_directories(slot);
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(slot / name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::ofstream(slot / "save.ini", std::ios::binary | std::ios::trunc)
         << "[SaveGame]\r\nSection=1\r\nDescription=Behind the hedge\r\n";
 }
 
@@ -112,10 +158,11 @@ Runs& Played() {
         Runs* r = new Runs;
         workingset::WorkingSet base(0);
         workingset::WorkingSet campaign(1);
-        r->written = base.written && campaign.written;
+        const auto slot = LandedCampaign(campaign);
+        r->written = base.written && campaign.written && slot.size() == 2;
         for (rungame::RunResult* run : {&r->first, &r->second}) {
             const std::string dir = base.RunDirectory();
-            WriteCampaignSlot(campaign, dir);
+            WriteCampaignSlot(slot, dir);
             *run = rungame::RunGameIn(dir, kScript, {}, 120);
         }
         return r;
@@ -187,21 +234,25 @@ TEST(MenuLoad, CancelsStayOnTheMenuAndLoadsGoOnInTheMissionOrAtTheBase) {
         ASSERT_TRUE(shot.ok) << name;
         EXPECT_TRUE(MenuWithLoadHighlighted(shot) == MenuWithLoadHighlighted(menu)) << name;
     }
-    // The load into the mission: the map the slot kept, no menu on the screen.
+    // The load into the mission: the map the slot kept with the stick on it, no menu on the
+    // screen.
     EXPECT_NE(load.find("Loading game from transition map."), std::string::npos);
     const std::string events = run.ReadText("eventlog.txt");
     const rungame::Bmp mission = run.ReadBmp("mission.bmp");
     ASSERT_TRUE(mission.ok);
     EXPECT_FALSE(MenuWithLoadHighlighted(mission) == MenuWithLoadHighlighted(menu));
+    // The six Germans of the map and the eighteen of the stick.
+    EXPECT_EQ(Occurrences(load, "Loading Soldier, location").size(), 6u + 18u);
 
-    // The mission lost, the award screen's exit brought the menu back with the operation over:
-    // Continue grey.
-    const size_t award = events.find("RunAwardScreen");
-    ASSERT_NE(award, std::string::npos);
-    EXPECT_NE(events.find("RunMainMenu", award), std::string::npos);
+    // Esc in the mission wrote the campaign and brought the menu back, Continue lit (the load of
+    // the base game then replaced the working set).
+    const size_t combatAt = events.find("Saving Campaign on map");
+    ASSERT_NE(combatAt, std::string::npos) << events;
+    EXPECT_NE(events.find("RunMainMenu", combatAt), std::string::npos);
     const rungame::Bmp back = run.ReadBmp("back.bmp");
     ASSERT_TRUE(back.ok);
-    EXPECT_GT(Count(back, rungame::Rgb{128, 128, 128}, 250, 205, 390, 223), 40);
+    EXPECT_GT(Count(back, rungame::Rgb{220, 220, 220}, 250, 205, 390, 223), 40);
+    EXPECT_EQ(Count(back, rungame::Rgb{128, 128, 128}, 250, 205, 390, 223), 0);
 
     // F2 at the base kept it in the second holder; the campaign's holder is as it was.
     const std::string slot2 = run.ReadText("save/game/save2/save.ini");
