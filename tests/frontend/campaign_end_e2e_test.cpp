@@ -65,15 +65,16 @@ struct Runs {
 };
 
 Runs& Played() {
-    static Runs* runs = [] {
-        Runs* r = new Runs;
+    // Kept to the end of the program, which then removes the runs' directories.
+    static Runs runs = [] {
+        Runs played;
         workingset::WorkingSet set(1);
-        r->written = set.written;
-        r->first = rungame::RunGameIn(set.RunDirectory(), kScript, {}, 120);
-        r->second = rungame::RunGameIn(set.RunDirectory(), kScript, {}, 120);
-        return r;
+        played.written = set.written;
+        played.first = rungame::RunGameIn(set.RunDirectory(), kScript, {}, 120);
+        played.second = rungame::RunGameIn(set.RunDirectory(), kScript, {}, 120);
+        return played;
     }();
-    return *runs;
+    return runs;
 }
 
 int Differing(const rungame::Bmp& a, const rungame::Bmp& b, int left, int top, int right,

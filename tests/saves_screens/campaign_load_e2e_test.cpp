@@ -154,20 +154,21 @@ struct Runs {
 };
 
 Runs& Played() {
-    static Runs* runs = [] {
-        Runs* r = new Runs;
+    // Kept to the end of the program, which then removes the runs' directories.
+    static Runs runs = [] {
+        Runs played;
         workingset::WorkingSet base(0);
         workingset::WorkingSet campaign(1);
         const auto slot = LandedCampaign(campaign);
-        r->written = base.written && campaign.written && slot.size() == 2;
-        for (rungame::RunResult* run : {&r->first, &r->second}) {
+        played.written = base.written && campaign.written && slot.size() == 2;
+        for (rungame::RunResult* run : {&played.first, &played.second}) {
             const std::string dir = base.RunDirectory();
             WriteCampaignSlot(slot, dir);
             *run = rungame::RunGameIn(dir, kScript, {}, 120);
         }
-        return r;
+        return played;
     }();
-    return *runs;
+    return runs;
 }
 
 // Every occurrence of the line, in order, as offsets into the log.
