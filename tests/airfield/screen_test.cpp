@@ -345,6 +345,30 @@ void Panels() {
     std::exit(frontendtest::ok ? 0 : 1);
 }
 
+// On a card without 24-bit modes the screen keeps the base's 16 bits: the still converted, the
+// pictures and numbers drawn in that depth.
+void SixteenBits() {
+    TempDir dir;
+    setenv("ZAN_NO24", "1", 1);
+    Start();
+    FE_CHECK(no24BitMode != 0);
+    Build();
+    FE_CHECK(airfieldSurface == &screen16 && airfieldWork->BytesPerPixel() == 2 &&
+             airfieldBackground->BytesPerPixel() == 2);
+    AirfieldAutoSeat();
+    AirfieldRefreshPortraits();
+    airfieldHover = 1;
+    const Bmp shot = Shot("sixteen.bmp");
+    const Bmp still = rungame::ReadBmpFile("stills/airfield.gef");
+    const Rgb a = shot.Pixel(200, 160);
+    const Rgb b = still.Pixel(200, 160);
+    FE_CHECK(std::abs(a.r - b.r) < 9 && std::abs(a.g - b.g) < 9 && std::abs(a.b - b.b) < 9);
+    FE_CHECK(Count(shot, kLamp, Greenish) > 20);
+    FE_CHECK(Count(shot, NumberBox(9), Reddish) > 10);
+    DestroyAirfieldForm();
+    std::exit(frontendtest::ok ? 0 : 1);
+}
+
 void SaveAndLoad() {
     TempDir dir;
     Start();
@@ -421,6 +445,11 @@ TEST(AirfieldScreen, SeatsByHandAndAtRandomAsThePlayerSeesThem) {
 TEST(AirfieldScreen, ControlsKitListAndFigures) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(Panels(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(AirfieldScreen, KeepsTheBasesSixteenBits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(SixteenBits(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AirfieldScreen, SaveAndLoadTheSeatingThroughTheSlotScreen) {
