@@ -295,6 +295,19 @@ TEST_F(Seating, SeatsFromFilesThatBreakTheTableAreDropped) {
     EXPECT_EQ(screenStackDepth, 3);
 }
 
+TEST(HandOver, TheAirfieldsEdgeOnTheBaseOpensTheAirfieldAboveIt) {
+    ClearScreenStack();
+    PushScreen(RunMainMenu);
+    PushScreen(RunBase);
+    baseDone = 0;
+    Base::OnHotSpotClick(0);
+    ASSERT_EQ(screenStackDepth, 3);
+    EXPECT_EQ(screenStack[1], RunBase);
+    EXPECT_EQ(screenStack[2], RunAirfield);
+    EXPECT_EQ(baseDone, 1);
+    ClearScreenStack();
+}
+
 TEST_F(Seating, AHandSeatOutsideTheSeatsIsIgnored) {
     Stick(18);
     for (int seat : {-1, 18, 200}) {
