@@ -126,6 +126,20 @@ TEST(AirfieldRun, FromTheBaseThroughSeatingSaveLoadAndLeavingToTheLaunch) {
         EXPECT_EQ(Red(open, s), 0) << s;
     }
     EXPECT_GT(Lamp(open, false), 20);
+    // A free seat shows the still's empty seat; a taken one the seated man over it.
+    const Bmp still = run.ReadBmp("stills/airfield.gef");
+    ASSERT_TRUE(still.ok);
+    const RECT seat5 = kAirfieldSeatTable[5].click;
+    const auto differ = [&](const Bmp& shot) {
+        int n = 0;
+        for (int y = seat5.top; y <= seat5.bottom; ++y) {
+            for (int x = seat5.left; x <= seat5.right; ++x) {
+                n += shot.Pixel(x, y) == still.Pixel(x, y) ? 0 : 1;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(differ(open), 0);
     EXPECT_GT(Red(seat3, 3), 15);
     EXPECT_GT(Yellow(seat3, 0), 10);
     for (int s = 0; s < 18; ++s) {
@@ -133,6 +147,7 @@ TEST(AirfieldRun, FromTheBaseThroughSeatingSaveLoadAndLeavingToTheLaunch) {
         EXPECT_GT(Red(loaded, s), 10) << s;
     }
     EXPECT_GT(Lamp(automatic, true), 20);
+    EXPECT_GT(differ(automatic), 300);
     EXPECT_EQ(Red(two, 0), 0);
     EXPECT_EQ(Red(two, 17), 0);
 
