@@ -190,7 +190,13 @@ Canvas8 MapBackground() {
 }
 
 Canvas8 SummaryStill() {
-    Canvas8 c(640, 480, Straw(13));
+    // A slate-grey board, so that every colour of the report's texts reads on it.
+    Canvas8 c(640, 480, Grey(13));
+    for (int y = 0; y < 480; y += 3) {
+        for (int x = (y * 7) % 5; x < 640; x += 5) {
+            c.Put(x, y, Grey(12));
+        }
+    }
     c.Rect(2, 2, 637, 477, Brown(5));
     static const int kLeft[3] = {10, 220, 430};
     static const int kRight[3] = {59, 269, 480};
@@ -208,8 +214,8 @@ Canvas8 SummaryStill() {
         c.FillRect(left, 11, left + 50, 61, Grey(6));
         c.Rect(left - 1, 10, left + 51, 62, Brown(4));
     }
-    StencilCentred(c, 560, 30, "AFTER ACTION", Brown(3), 1);
-    StencilCentred(c, 560, 44, "REPORT", Brown(3), 1);
+    StencilCentred(c, 575, 30, "AFTER ACTION", Straw(14), 1);
+    StencilCentred(c, 575, 44, "REPORT", Straw(14), 1);
     // The continue place.
     c.FillRect(548, 423, 632, 468, Olive(4));
     return c;

@@ -315,8 +315,10 @@ void ShowPosition() {
     if (documents[briefingDocument]) {
         documents[briefingDocument]->currentPage = briefingPage;
     }
-    if (wanted != shownBackground && form) {
-        form->LoadBackground(InfoBarPath(kBackgrounds[wanted], kPathStills));
+    if (wanted != shownBackground) {
+        if (form) {
+            form->LoadBackground(InfoBarPath(kBackgrounds[wanted], kPathStills));
+        }
         backgroundLoads += 1;
     }
     shownBackground = wanted;

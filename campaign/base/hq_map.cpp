@@ -46,6 +46,10 @@ i32 hqMapScrollY = 0;
 i32 hqMapHover = -1;
 u8 hqMapDone = 0;
 
+i32 HQMapLabelLeft(i32 centre, i32 width) {
+    return std::clamp(centre - width / 2, 0, std::max(0, 640 - width));
+}
+
 namespace {
 
 constexpr RECT kExit = {545, 423, 635, 468};
@@ -62,7 +66,7 @@ i32 TextWidth(GFont* font, const char* text) {
 // A label centred on (cx, y), its left edge held within 0 .. 640 - its width.
 void DrawLabel(GGraphPrimitive* picture, GFont* font, i32 cx, i32 y, const char* text) {
     const i32 w = TextWidth(font, text);
-    const i32 left = std::clamp(cx - w / 2, 0, std::max(0, 640 - w));
+    const i32 left = HQMapLabelLeft(cx, w);
     picture->DrawText(font, left + w / 2, y, text, 2);
 }
 

@@ -24,6 +24,9 @@ struct HQMapPlaceName {
 constexpr i32 kHQMapPlaceNames = 11;
 extern const HQMapPlaceName hqMapPlaceNames[kHQMapPlaceNames];
 
+// The left edge of a label of this width centred on `centre`, held within 0 .. 640 - width.
+i32 HQMapLabelLeft(i32 centre, i32 width);
+
 constexpr i32 kHQMapPictureHeight = 715;
 constexpr i32 kHQMapMaxScroll = 234;
 

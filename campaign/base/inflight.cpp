@@ -179,7 +179,8 @@ const char* SummaryText(i32 b) {
     return b >= 0 && b < kSummaryTexts ? summaryTexts[b].Text() : "";
 }
 
-// The room right of a box for its texts: up to the next column (or the screen's edge).
+// The room right of a box for its texts: up to the next column (or the screen's edge); a bag's
+// up to the other bag, or the report's title.
 RECT TextRoom(const RECT& box, i32 top) {
     i32 right = 636;
     for (i32 left : kColumnLeft) {
@@ -188,11 +189,8 @@ RECT TextRoom(const RECT& box, i32 top) {
             break;
         }
     }
-    for (const RECT& bag : kBagBoxes) {
-        if (bag.left > box.right && box.top == bag.top) {
-            right = bag.left - 6;
-            break;
-        }
+    if (box.top == kBagBoxes[0].top) {
+        right = box.left == kBagBoxes[0].left ? kBagBoxes[1].left - 6 : 520;
     }
     return RECT{box.right + 2, top, right, box.bottom + 4};
 }
@@ -507,15 +505,7 @@ void RunInflightSummary() {
     FreeSummary();
 }
 
-void RunInflight() {
-    WriteLogLine("eventlog.txt", "RunInflight");
-    Mission* mission = currentMission;
-    if (!mission) {
-        WriteLogLine("errorlog.txt", "Drop flight without a Mission: back to the screen below.");
-        PopScreen();
-        return;
-    }
-    // The texts and a fresh flight.
+void LoadInflightTexts() {
     String all[kInflightEntries];
     LoadTextEntries("text\\inflight.trc", all, kInflightEntries, 0);
     for (i32 i = 0; i < kCaptionEntries; ++i) {
@@ -527,6 +517,18 @@ void RunInflight() {
     jumpSuffix = all[kJumpSuffix];
     LoadTextEntries("text\\quillmar.trc", inflightCodes, 2, 0);
     continueHint = LoadTextEntry("text\\hint.trc", 7);
+}
+
+void RunInflight() {
+    WriteLogLine("eventlog.txt", "RunInflight");
+    Mission* mission = currentMission;
+    if (!mission) {
+        WriteLogLine("errorlog.txt", "Drop flight without a Mission: back to the screen below.");
+        PopScreen();
+        return;
+    }
+    // The texts and a fresh flight.
+    LoadInflightTexts();
     inflight = InflightState{};
 
     // A new Campaign for the operation.

@@ -117,6 +117,8 @@ extern String inflightCodes[2];
 // its caption (empty for none) and its place on the screen.
 extern void (*inflightMoviePlayer)(const char* clip, const char* caption, i32 x, i32 y);
 
+// The captions, the summary's texts and the codes of the flight.
+void LoadInflightTexts();
 // The runner: a new Campaign for the operation, the landing map, the dice, the clips and the
 // summary, which leads into the mission.
 void RunInflight();

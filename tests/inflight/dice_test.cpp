@@ -23,10 +23,7 @@ using frontendtest::ScriptedRandom;
 class InflightDice : public ::testing::Test {
 protected:
     void SetUp() override {
-        {
-            ScriptedRandom quiet({});
-            mission = new Mission(1);
-        }
+        mission = new Mission(1);
         mission->mapColumnOffset = 0;
         mission->mapRowOffset = 0;
         for (i32 row = 0; row < kGridRows; ++row) {
