@@ -1,5 +1,6 @@
 #include "game/game_main.h"
 
+#include "campaign/base/airfield_screen.h"
 #include "campaign/base/base.h"
 #include "campaign/base/hq_map.h"
 #include "campaign/frontend/diary_screen.h"
@@ -202,6 +203,7 @@ void FreeGame() {
     saveGame = nullptr;
     // Released explicitly rather than by a static destructor.
     textFile.Close();
+    ReleaseAirfieldRegions();
 }
 
 void CloseGame() {
