@@ -180,12 +180,16 @@ Canvas8 MapBackground() {
     c.FillPolygon({{52, 680}, {80, 674}, {108, 680}, {80, 686}}, Brown(8));
     Stencil(c, 77, 643, "N", Brown(3), 1);
     // Legend: the drop zone and the objective.
+    // Legend: the drop zone's canopy and the objective's flag, as the markers draw them.
     c.FillCircle(200, 678, 8, Grey(28));
+    c.FillRect(192, 679, 208, 688, Straw(11));
+    c.Line(193, 678, 200, 688, Grey(6));
+    c.Line(207, 678, 200, 688, Grey(6));
     Stencil(c, 215, 674, "DROP ZONE", Brown(3), 1);
     c.FillRect(330, 670, 344, 680, pal::kRed);
     c.Line(330, 670, 330, 690, Brown(3));
     Stencil(c, 352, 674, "OBJECTIVE", Brown(3), 1);
-    StencilCentred(c, 540, 678, "ORLAVET", Brown(4), 2);
+    StencilCentred(c, 470, 700, "ORLAVET", Brown(4), 1);
     return c;
 }
 
