@@ -102,9 +102,10 @@ String SummaryLine(i32 place) {
     if (!ReadPlaceSoldierFile(place, record, "Drop flight")) {
         return String();
     }
+    // A rank past the pack has an empty name.
     String rank;
-    const u32 entry = record.Rank() + 28;
-    if (entry < 0x7FFFFFFFu) {
+    const u64 entry = static_cast<u64>(record.Rank()) + 28;
+    if (entry <= 0x7FFFFFFFu) {
         rank = LoadTextEntry("text\\ranks.trc", static_cast<i32>(entry));
     }
     std::string line = rank.Text();

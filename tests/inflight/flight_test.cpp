@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,45 @@ TEST_F(Flight, TheAircraftBlowsUpOnceAndSkippedClipsStillDraw) {
     RunJumpNarrative();
     EXPECT_EQ(played.size(), 1u);
     EXPECT_EQ(ScriptedRandom::asked, (std::vector<u32>{4, 2, 2}));
+}
+
+TEST_F(Flight, AnUnreadableSoldierFileGivesAnEmptyLineAndAnUnknownRankAnEmptyName) {
+    namespace fs = std::filesystem;
+    inflightMoviePlayer = Record;
+    mission->chosenCount = 2;
+    inflight.codes[0] = {11, 3};
+    inflight.codes[1] = {11, 3};
+    // The data folder of this run, with the first man's file cut short and the second man's
+    // rank past the rank pack.
+    char first[32];
+    char second[32];
+    std::snprintf(first, sizeof(first), "data/soldier%02d.dat", mission->chosen[0] + 1);
+    std::snprintf(second, sizeof(second), "data/soldier%02d.dat", mission->chosen[1] + 1);
+    std::string bytes = rungame::ReadTextFile(second);
+    ASSERT_GE(bytes.size(), SoldierRecord::kSize);
+    bytes[SoldierRecord::kRank] = '\xF0';
+    bytes[SoldierRecord::kRank + 3] = '\x7F';
+    fs::rename("data", "data.whole");
+    fs::create_directory("data");
+    for (const auto& entry : fs::directory_iterator("data.whole")) {
+        fs::create_symlink(fs::absolute(entry.path()), fs::path("data") / entry.path().filename());
+    }
+    fs::remove(first);
+    fs::remove(second);
+    std::ofstream(first, std::ios::binary) << "short";
+    std::ofstream(second, std::ios::binary) << bytes;
+    std::remove("errorlog.txt");
+    {
+        ScriptedRandom random({});
+        RunJumpNarrative();
+    }
+    fs::remove_all("data");
+    fs::rename("data.whole", "data");
+    EXPECT_STREQ(inflight.lines[0].Text(), "");
+    EXPECT_EQ(std::string(inflight.lines[1].Text()).rfind(" ", 0), 0u); // no rank name
+    EXPECT_GT(inflight.lines[1].Length(), 1u);
+    EXPECT_NE(rungame::ReadTextFile("errorlog.txt").find("could not read soldier file"),
+              std::string::npos);
 }
 
 TEST_F(Flight, AMissingClipIsNotShownAndTheFlightGoesOn) {
