@@ -204,6 +204,7 @@ TEST_F(Flight, AMissingClipIsNotShownAndTheFlightGoesOn) {
 TEST_F(Flight, SpaceSkipsEveryClipAndTheSummaryLeadsIntoTheMission) {
     PushScreen(RunInflight);
     missionKind = 2;
+    inflight.hotZone = 1; // left from an earlier flight: cleared with the rest
     ASSERT_EQ(platform::SetScript("wait 300\nkey SPACE tap\nwait 1600\nmove 590 440\nwait 100\n"
                                   "snap summary.bmp\nkey ESCAPE tap\n"),
               0);
@@ -219,6 +220,7 @@ TEST_F(Flight, SpaceSkipsEveryClipAndTheSummaryLeadsIntoTheMission) {
               std::vector<u16>(mission->mapGrid.mapNumbers, mission->mapGrid.mapNumbers + 42));
     EXPECT_EQ(saveGame->mapGrid.CurrentMap(), inflight.landingMap);
     EXPECT_FALSE(IsRiverMap(inflight.landingMap));
+    EXPECT_EQ(inflight.hotZone, IsHotLandingZone(inflight.landingMap) ? 1 : 0);
     for (i32 i = 0; i < mission->chosenCount; ++i) {
         const i32 outcome = mission->slots[mission->chosen[i]].drop.outcome;
         EXPECT_EQ(saveGame->soldiers[i].landingResult, OutcomeCodesOf(outcome)->landingResult);
