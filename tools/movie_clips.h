@@ -2,7 +2,9 @@
 // logo and mission clips are a test pattern: scrolling colour bands, a sliding square, a rolling
 // disc, the clip's title and a progress bar; the palette changes halfway through (the bands
 // change colour and the tone rises). The intro is a scene: a transport crossing moonlit fields,
-// canopies opening behind it, then the title; the credits roll up over the same fields. Shared by
+// canopies opening behind it, then the title; the credits roll up over the same fields. The drop
+// flight's clips are small scenes of a man's jump over the same fields: flak over the coast, the
+// open door, canopies opening and failing, a field, a tree, tracer, the aircraft hit. Shared by
 // the data builder and the video tests, which compare decoded frames with these.
 #pragma once
 
