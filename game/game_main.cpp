@@ -2,6 +2,7 @@
 
 #include "campaign/base/airfield_screen.h"
 #include "campaign/base/base.h"
+#include "campaign/base/hq_map.h"
 #include "campaign/frontend/diary_screen.h"
 #include "campaign/frontend/main_menu.h"
 #include "campaign/frontend/net_hooks.h"
@@ -28,6 +29,7 @@
 #include "rules/orders/orders.h"
 #include "platform/backend.h"
 #include "tactical/front_end.h"
+#include "tactical/info_bar.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +141,7 @@ void InstallFrontEnd() {
     frontEnd.transitionMapExists = TransitionMapExists;
     frontEnd.saveTransitionMap = SaveTransitionMap;
     frontEnd.resetMissionEvents = ResetMissionEvents;
+    runHeadquartersMap = RunHQMap;
 }
 
 void LoadGameResources() {

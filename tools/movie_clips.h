@@ -2,13 +2,17 @@
 // logo and mission clips are a test pattern: scrolling colour bands, a sliding square, a rolling
 // disc, the clip's title and a progress bar; the palette changes halfway through (the bands
 // change colour and the tone rises). The intro is a scene: a transport crossing moonlit fields,
-// canopies opening behind it, then the title; the credits roll up over the same fields. Shared by
+// canopies opening behind it, then the title; the credits roll up over the same fields. The drop
+// flight's clips are small scenes of a man's jump over the same fields: flak over the coast, the
+// open door, canopies opening and failing, a field, a tree, tracer, the aircraft hit. Shared by
 // the data builder and the video tests, which compare decoded frames with these.
 #pragma once
 
 #include "tools/smacker_writer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -404,11 +408,284 @@ inline std::vector<uint8_t> CreditsPixels(const ClipSpec& spec, int f) {
     return px;
 }
 
+// ---- the drop flight's clips: a scene for each event of a man's jump
+
+// The clips the drop flight plays: "SomWhere.smk" full-screen, the rest 640 x 360 under the
+// caption line; about a second and a half at ten frames a second.
+inline const std::vector<ClipSpec>& FlightClips() {
+    static const std::vector<ClipSpec> clips = {
+        {"SomWhere.smk", "SOMEWHERE OVER NORMANDY", 640, 480, 15, 100, 220, 0},
+        {"planflak.smk", "FLAK", 640, 360, 15, 100, 180, 1},
+        {"plandvrt.smk", "EVASIVE", 640, 360, 15, 100, 200, 2},
+        {"jump1.smk", "GO", 640, 360, 15, 100, 330, 0},
+        {"jump2.smk", "GO", 640, 360, 15, 100, 340, 1},
+        {"jump3.smk", "GO", 640, 360, 15, 100, 350, 2},
+        {"jump4.smk", "GO", 640, 360, 15, 100, 360, 3},
+        {"planxpld.smk", "HIT", 640, 360, 15, 100, 110, 0},
+        {"chutfal1.smk", "", 640, 360, 15, 100, 500, 0},
+        {"chutfal2.smk", "", 640, 360, 15, 100, 470, 1},
+        {"chutfal3.smk", "", 640, 360, 15, 100, 140, 2},
+        {"lostgrp1.smk", "", 640, 360, 15, 100, 260, 0},
+        {"lostgrp2.smk", "", 640, 360, 15, 100, 262, 1},
+        {"lostgrp3.smk", "", 640, 360, 15, 100, 264, 2},
+        {"lostgrp4.smk", "", 640, 360, 15, 100, 266, 3},
+        {"landsaf1.smk", "", 640, 360, 15, 100, 392, 0},
+        {"landsaf2.smk", "", 640, 360, 15, 100, 440, 1},
+        {"landsaf3.smk", "", 640, 360, 15, 100, 494, 2},
+        {"landinju.smk", "", 640, 360, 15, 100, 230, 0},
+        {"landinju2.smk", "", 640, 360, 15, 100, 240, 1},
+        {"landtre1.smk", "", 640, 360, 15, 100, 300, 0},
+        {"landtre2.smk", "", 640, 360, 15, 100, 310, 1},
+        {"takefire.smk", "", 640, 360, 15, 100, 600, 0},
+        {"takfrhit.smk", "", 640, 360, 15, 100, 160, 1},
+        {"retfire.smk", "", 640, 360, 15, 100, 620, 2},
+        {"shtgerm2.smk", "", 640, 360, 15, 100, 640, 3},
+        {"shtgerm1.smk", "", 640, 360, 15, 100, 150, 4},
+    };
+    return clips;
+}
+
+inline bool IsFlightClip(const std::string& name) {
+    for (const ClipSpec& spec : FlightClips()) {
+        if (name == spec.fileName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The flight scenes' colours beside the moonlit landscape's.
+enum : uint8_t {
+    kFlak = 60,
+    kFlakCore = 61,
+    kTracer = 62,
+    kFire = 63,
+    kTrooper = 64,
+    kGerman = 65,
+    kBlood = 66,
+    kTree = 67,
+    kCabin = 68,
+    kDoorLight = 69,
+    kBeam = 70,
+};
+
+inline std::vector<uint8_t> FlightPalette(const ClipSpec& spec, int f) {
+    std::vector<uint8_t> pal = ScenePalette(f >= spec.frames / 2);
+    auto set = [&pal](int i, int r, int g, int b) {
+        pal[i * 3] = static_cast<uint8_t>(r);
+        pal[i * 3 + 1] = static_cast<uint8_t>(g);
+        pal[i * 3 + 2] = static_cast<uint8_t>(b);
+    };
+    set(kFlak, 63, 40, 8);
+    set(kFlakCore, 63, 63, 40);
+    set(kTracer, 63, 58, 20);
+    set(kFire, 63, 24, 4);
+    set(kTrooper, 18, 22, 10);
+    set(kGerman, 24, 26, 26);
+    set(kBlood, 48, 4, 4);
+    set(kTree, 4, 16, 6);
+    set(kCabin, 6, 6, 5);
+    set(kDoorLight, 8, 40, 12);
+    set(kBeam, 30, 32, 36);
+    return pal;
+}
+
+struct Scene {
+    std::vector<uint8_t>& px;
+    int w;
+    int h;
+    void Put(int x, int y, uint8_t c) const {
+        if (x >= 0 && x < w && y >= 0 && y < h) {
+            px[static_cast<size_t>(y) * w + x] = c;
+        }
+    }
+    void Fill(int l, int t, int r, int b, uint8_t c) const {
+        for (int y = t; y <= b; ++y) {
+            for (int x = l; x <= r; ++x) {
+                Put(x, y, c);
+            }
+        }
+    }
+    void Disc(int cx, int cy, int r, uint8_t c) const {
+        for (int y = cy - r; y <= cy + r; ++y) {
+            for (int x = cx - r; x <= cx + r; ++x) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
+                    Put(x, y, c);
+                }
+            }
+        }
+    }
+    // The upper half of a disc: an open canopy.
+    void Canopy(int cx, int cy, int r, uint8_t c) const {
+        for (int y = cy - r; y <= cy; ++y) {
+            for (int x = cx - r; x <= cx + r; ++x) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
+                    Put(x, y, c);
+                }
+            }
+        }
+    }
+    void Line(int x0, int y0, int x1, int y1, uint8_t c) const {
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int i = 0; i <= steps; ++i) {
+            const int x = steps ? x0 + (x1 - x0) * i / steps : x0;
+            const int y = steps ? y0 + (y1 - y0) * i / steps : y0;
+            Put(x, y, c);
+            Put(x, y + 1, c);
+        }
+    }
+    // A man standing (or lying when down) with his feet at (x, y).
+    void Man(int x, int y, uint8_t c, bool down = false) const {
+        if (down) {
+            Fill(x - 14, y - 5, x + 10, y, c);
+            Disc(x + 14, y - 3, 4, c);
+            return;
+        }
+        Fill(x - 3, y - 22, x + 3, y - 8, c);
+        Line(x - 2, y - 8, x - 4, y, c);
+        Line(x + 2, y - 8, x + 4, y, c);
+        Disc(x, y - 26, 4, c);
+    }
+    // A man hanging under his canopy, feet at (x, y).
+    void Jumper(int x, int y, int r) const {
+        Canopy(x, y - 28 - r, r, kCanopy);
+        Line(x - r + 2, y - 28 - r, x, y - 22, kShadow);
+        Line(x + r - 2, y - 28 - r, x, y - 22, kShadow);
+        Man(x, y, kTrooper);
+    }
+};
+
+inline void Tree(const Scene& s, int x, int ground) {
+    s.Fill(x - 4, ground - 60, x + 4, ground, kHedge);
+    s.Disc(x, ground - 80, 34, kTree);
+    s.Disc(x - 22, ground - 62, 22, kTree);
+    s.Disc(x + 22, ground - 62, 22, kTree);
+}
+
+inline std::vector<uint8_t> FlightPixels(const ClipSpec& spec, int f) {
+    const int w = spec.width, h = spec.height;
+    const std::string name = spec.fileName;
+    const int n = spec.frames;
+    std::vector<uint8_t> px;
+    const bool aloft =
+        name == "SomWhere.smk" || name.rfind("plan", 0) == 0 || name.rfind("chutfal1", 0) == 0;
+    px = Landscape(w, h, aloft ? h * 3 / 4 : h / 3);
+    const Scene s{px, w, h};
+    const int ground = h - 40;
+    if (name == "SomWhere.smk") {
+        for (int k = 0; k < 3; ++k) {
+            Transport(px, w, h, -170 + f * 30 + k * 140, 120 + k * 40);
+        }
+        SceneText(px, w, h, spec.title, w / 2 + 2, h - 118, 4, kShadow);
+        SceneText(px, w, h, spec.title, w / 2, h - 120, 4, kLetter);
+    } else if (name == "planflak.smk" || name == "plandvrt.smk" || name == "planxpld.smk") {
+        const bool dive = name == "plandvrt.smk";
+        const int px0 = -170 + f * (w + 170) / n;
+        const int py0 = dive ? 60 + f * 8 : 110;
+        if (dive) {
+            for (int k = 0; k < 2; ++k) {
+                s.Line(120 + k * 360, h, 200 + k * 200 + f * 10, 0, kBeam);
+            }
+        }
+        Transport(px, w, h, px0, py0);
+        if (name == "planflak.smk") {
+            for (int k = 0; k < 6; ++k) {
+                const int age = (f + k * 3) % 6;
+                s.Disc(60 + k * 100 + (k * 37 % 50), 40 + (k * 53) % 150, 4 + age * 3, kFlak);
+                s.Disc(60 + k * 100 + (k * 37 % 50), 40 + (k * 53) % 150, 2 + age, kFlakCore);
+            }
+        }
+        if (name == "planxpld.smk") {
+            s.Disc(px0 + 80, py0 + 18, 6 + f * 5, kFire);
+            s.Disc(px0 + 80, py0 + 18, 3 + f * 2, kFlakCore);
+        }
+    } else if (name.rfind("jump", 0) == 0) {
+        // Inside the cabin: the open door, the green light, a man going out.
+        const int variant = spec.hue;
+        s.Fill(0, 0, w - 1, h - 1, kCabin);
+        const int doorL = 240 + variant * 20;
+        s.Fill(doorL, 60, doorL + 140, 300, kSky + 6);
+        s.Disc(doorL - 30, 70, 8, kDoorLight);
+        const int x = doorL - 60 + f * 14;
+        s.Man(x, 290, kTrooper);
+        for (int k = 0; k < 3; ++k) {
+            s.Man(doorL - 110 - k * 40, 290, kTrooper);
+        }
+    } else if (name.rfind("chutfal", 0) == 0) {
+        const int stage = spec.hue;
+        if (stage == 0) {
+            // The canopy streams and does not open.
+            const int y = 40 + f * 16;
+            s.Line(w / 2, y - 70, w / 2 + 6, y - 28, kCanopy);
+            s.Man(w / 2, y, kTrooper);
+        } else if (stage == 1) {
+            const int y = f * h / n;
+            s.Line(w / 2, y - 60, w / 2 + 10, y - 28, kCanopy);
+            s.Man(w / 2, y, kTrooper);
+        } else {
+            s.Man(w / 2, ground, kTrooper, true);
+            s.Line(w / 2 + 20, ground - 2, w / 2 + 90, ground - 6, kCanopy);
+        }
+    } else if (name.rfind("lostgrp", 0) == 0) {
+        // Alone in strange fields: one man walking, no one in sight.
+        const int x = 60 + f * 12 + spec.hue * 40;
+        s.Man(x, ground - spec.hue * 20, kTrooper);
+        Tree(s, 520 - spec.hue * 90, ground - 30);
+    } else if (name == "landsaf1.smk") {
+        const int y = 20 + f * (ground - 20) / n;
+        s.Jumper(w / 2, y, 10 + f * 2);
+    } else if (name == "landsaf2.smk" || name == "landsaf3.smk") {
+        const bool down = f < n / 2;
+        s.Man(w / 2, ground, kTrooper, down);
+        s.Line(w / 2 + 20, ground, w / 2 + 100, ground - 10, kCanopy);
+        if (name == "landsaf3.smk") {
+            s.Man(w / 2 - 120 + f * 4, ground, kTrooper);
+        }
+    } else if (name.rfind("landinju", 0) == 0) {
+        s.Man(w / 2, ground, kTrooper, true);
+        s.Disc(w / 2 - 4, ground - 6, 3 + f % 3, kBlood);
+        s.Line(w / 2 + 20, ground, w / 2 + 100, ground - 10, kCanopy);
+    } else if (name == "landtre1.smk") {
+        Tree(s, w / 2 + 40, ground);
+        const int y = 20 + f * (ground - 120) / n;
+        s.Jumper(w / 2, y, 26);
+    } else if (name == "landtre2.smk") {
+        Tree(s, w / 2 + 40, ground);
+        s.Canopy(w / 2 + 30, ground - 120, 30, kCanopy);
+        s.Man(w / 2 + 30, ground - 60 + (f % 2) * 2, kTrooper);
+    } else if (name == "takefire.smk" || name == "takfrhit.smk") {
+        const bool hit = name == "takfrhit.smk";
+        for (int k = 0; k < 4; ++k) {
+            const int t = (f * 40 + k * 90) % w;
+            s.Line(t, ground - 20 - k * 8, t + 40, ground - 24 - k * 8, kTracer);
+        }
+        s.Man(w / 2, ground, kTrooper, hit && f > n / 2);
+        if (hit && f > n / 2) {
+            s.Disc(w / 2, ground - 4, 4, kBlood);
+        }
+        s.Man(w - 60, ground - 10, kGerman);
+    } else if (name == "retfire.smk" || name == "shtgerm2.smk" || name == "shtgerm1.smk") {
+        const bool falls = name == "shtgerm1.smk";
+        s.Man(120, ground, kTrooper);
+        if (!falls) {
+            for (int k = 0; k < 3; ++k) {
+                const int t = 130 + (f * 50 + k * 110) % 380;
+                s.Line(t, ground - 18, t + 30, ground - 18, kTracer);
+            }
+        }
+        s.Man(w - 120, ground, kGerman, falls && f > 4);
+    }
+    return px;
+}
+
 // The palette of frame f (6-bit components).
 inline std::vector<uint8_t> ClipPalette(const ClipSpec& spec, int f) {
     const std::string name = spec.fileName;
     if (name == "Zan-Open.smk" || name == "credits.smk") {
         return ScenePalette(f >= spec.frames / 2);
+    }
+    if (IsFlightClip(name)) {
+        return FlightPalette(spec, f);
     }
     return PatternPalette(spec, f);
 }
@@ -421,6 +698,9 @@ inline std::vector<uint8_t> ClipPixels(const ClipSpec& spec, int f) {
     }
     if (name == "credits.smk") {
         return CreditsPixels(spec, f);
+    }
+    if (IsFlightClip(name)) {
+        return FlightPixels(spec, f);
     }
     return PatternPixels(spec, f);
 }

@@ -6,9 +6,11 @@
 namespace {
 
 void BuildMovies(const databuild::Context& context) {
-    for (const movies::ClipSpec& spec : movies::Clips()) {
-        databuild::WriteFile(context.Out(std::string("movies\\") + spec.fileName),
-                             smk::EncodeSmacker(movies::MakeClip(spec)));
+    for (const auto* list : {&movies::Clips(), &movies::FlightClips()}) {
+        for (const movies::ClipSpec& spec : *list) {
+            databuild::WriteFile(context.Out(std::string("movies\\") + spec.fileName),
+                                 smk::EncodeSmacker(movies::MakeClip(spec)));
+        }
     }
 }
 
