@@ -10,7 +10,11 @@
 //                     showing the US or the German side (hovered, plain), 2 and 5 the other
 //                     player's side, 6 and 7 the ready lamps, 8 and 9 the selection frames, 10
 //                     and 11 the map arrows, 12 the start key, 13 the leave key.
-//   text\netmenu.trc 6, connect.trc 1, chatroom.trc 6, netscn1..9.trc 3 each.
+//   stills\netsold.gef the soldier selection: six personnel cards pinned to the canvas, the page
+//                     arrows' and the done key's recesses.
+//   stills\netsel.gpk 10 sprites: 0..5 the photo mounts of the six boxes, 6 the page arrows,
+//                     7 and 8 the lit previous and next arrows, 9 the lit done key.
+//   text\netmenu.trc 6, connect.trc 1, chatroom.trc 6, netsel.trc 5, netscn1..9.trc 3 each.
 #include "tools/databuild.h"
 #include "tools/field_kit.h"
 #include "tools/image_writers.h"
@@ -173,6 +177,51 @@ Canvas8 Room() {
     return c;
 }
 
+// The soldier selection's boxes, by their left and top corners.
+const int kCardBoxes[6][2] = {{11, 43}, {316, 43}, {11, 168}, {316, 168}, {11, 296}, {316, 296}};
+
+Canvas8 Personnel() {
+    Canvas8 c = Canvas();
+    for (const auto& box : kCardBoxes) {
+        const int left = box[0] - 6;
+        const int top = box[1] - 20;
+        // A dark card with a paper tab for the name and a pin at the top.
+        c.FillRect(left, top, left + 300, top + 118, Olive(3));
+        c.Rect(left, top, left + 300, top + 118, Brown(1));
+        c.Line(left + 90, top + 32, left + 296, top + 32, Olive(5));
+        c.Line(left + 90, top + 92, left + 296, top + 92, Olive(5));
+        c.FillCircle(left + 150, top + 3, 3, Brick(8));
+    }
+    // The page arrows' and the done key's recesses.
+    c.FillRect(273, 417, 365, 446, Brown(3));
+    c.FillRect(539, 417, 633, 466, Brown(3));
+    return c;
+}
+
+// A photo mount of the box: a pale frame around the portrait's place.
+Canvas8 Mount() {
+    Canvas8 c(79, 96, Straw(13));
+    c.Rect(0, 0, 78, 95, Brown(2));
+    c.FillRect(3, 3, 75, 92, Grey(2));
+    return c;
+}
+
+// The page arrows (89 x 26), or one of them lit (44 or 45 wide).
+Canvas8 PageArrows(int lit) {
+    const int w = lit == 0 ? 89 : (lit == 1 ? 45 : 44);
+    Canvas8 c(w, 26, lit == 0 ? Straw(8) : Straw(14));
+    c.Rect(0, 0, w - 1, 25, Brown(2));
+    if (lit != 2) {
+        c.FillPolygon({{8, 13}, {28, 4}, {28, 22}}, Brown(5));
+    }
+    if (lit != 1) {
+        const int x = lit == 0 ? 45 : 0;
+        c.Line(x, 1, x, 24, Brown(2));
+        c.FillPolygon({{x + 36, 13}, {x + 16, 4}, {x + 16, 22}}, Brown(5));
+    }
+    return c;
+}
+
 } // namespace
 
 static void BuildNet(const Context& context) {
@@ -200,6 +249,20 @@ static void BuildNet(const Context& context) {
                           One(Lamp()), One(Lamp()), One(Frame()), One(Frame()), One(Arrow(true)),
                           One(Arrow(false)), One(Key(91, 46, true, Olive(3))),
                           One(Key(91, 46, true, Grey(3)))});
+
+    WriteStill(context, "netsold.gef", Personnel());
+    std::vector<std::vector<uint8_t>> selection;
+    for (int box = 0; box < 6; ++box) {
+        selection.push_back(One(Mount()));
+    }
+    selection.push_back(One(PageArrows(0)));
+    selection.push_back(One(PageArrows(1)));
+    selection.push_back(One(PageArrows(2)));
+    selection.push_back(One(Key(91, 46, true, Olive(3))));
+    databuild::WritePack(context.Out("stills\\netsel.gpk"), selection);
+    WriteTexts(
+        context, "netsel.trc",
+        {"Pick this soldier", "Send this soldier back", "Previous page", "Next page", "Done"});
 
     WriteTexts(context, "netmenu.trc",
                {"Host address", "Port", "Your name", "Host a game", "Join a game", "Back"});
