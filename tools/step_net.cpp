@@ -195,6 +195,7 @@ Canvas8 Personnel() {
     // The page arrows' and the done key's recesses.
     c.FillRect(273, 417, 365, 446, Brown(3));
     c.FillRect(539, 417, 633, 466, Brown(3));
+    StencilCentred(c, 586, 441, "DONE", Straw(12));
     return c;
 }
 
