@@ -2,6 +2,8 @@
 
 #include "base/bytes.h"
 
+#include <cstring>
+
 void NetMessage::Write(ByteWriter& out) const {
     out.U16(kind);
     out.U16(code);
@@ -25,9 +27,7 @@ void NetMessage::ToBytes(u8* out) const {
     StoreU16(out + 0, kind);
     StoreU16(out + 2, code);
     StoreU16(out + 4, objectId);
-    for (u32 i = 0; i < kPayloadSize; ++i) {
-        out[kPayloadOffset + i] = payload[i];
-    }
+    std::memcpy(out + kPayloadOffset, payload, kPayloadSize);
 }
 
 bool NetMessage::FromBytes(const u8* data, size_t size) {

@@ -31,15 +31,17 @@ std::string Picks(int buttonX, const char* snap) {
            snap + "\nclick 586 441\nwait 300\n";
 }
 
-// Each turn both machines try the same: a walk of the current unit two cells on, then Space.
+// Each turn both machines look at the same part of the map (a click on the mini-map) and try
+// the same: a walk of the current unit, then Space.
 // Only the machine that owns the unit has its menu and ends its turn; the other one follows
 // the relayed walk and the turn event. Both then move the pointer off the map and snap.
 std::string Turn(int turn) {
     const std::string n = std::to_string(turn);
-    return "key HOME tap\nwait 100\nmove 600 460\nwait 100\nsnap before" + n +
+    return "click 543 364\nwait 100\nmove 600 460\nwait 100\nsnap before" + n +
            ".bmp\nrclick 320 200\nwait 300\nmove 338 210\nwait 100\nclick 338 210\nwait 200\n"
-           "move 380 200\nwait 200\nclick 380 200\nwait 3000\nmove 600 460\nwait 100\nsnap walk" +
-           n + ".bmp\nkey SPACE tap\n" + kSync + "wait 1000\n" + kSync + "wait 1000\n" + kSync;
+           "move 380 200\nwait 200\nclick 380 200\nwait 3000\nclick 543 364\nwait 100\nmove 600 "
+           "460\nwait 100\nsnap walk" +
+           n + ".bmp\nkey SPACE tap\n" + kSync + "wait 3000\n" + kSync + "wait 1000\n" + kSync;
 }
 
 struct Game {
