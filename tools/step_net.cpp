@@ -19,8 +19,8 @@
 //                     maps 79 and 137: their ground, roofs, trees and bushes, without the
 //                     campaign's Germans, vehicles, cows, items and tile patches, and the two
 //                     teams on open ground. On map 0 the teams face each other across a field,
-//                     each man within sure sight of an enemy; on map 5 they start at the west and
-//                     east ends. The builder checks it.
+//                     each man with an enemy within 12 cells on a clear line; on map 5 they start
+//                     at the west and east ends. The builder checks it.
 #include "base/bytes.h"
 #include "tools/databuild.h"
 #include "tools/field_kit.h"
@@ -242,8 +242,8 @@ using scenario_writer::ScenarioFile;
 
 constexpr int kFoliageFirst = 800; // trees 800..802, bushes 803..805
 constexpr int kFoliageLast = 805;
-// A squared distance in cells under which a soldier always spots a man in his sight.
-constexpr int kSureSight = 150;
+// Squared distance in cells: on map 0 every man has an enemy within 12 cells on a clear line.
+constexpr int kFacingRange = 12 * 12 + 1;
 
 ScenarioFile ReadScenario(const std::string& path) {
     const std::vector<uint8_t> bytes = databuild::ReadFile(path);
@@ -396,11 +396,11 @@ void CheckTwoPlayerMap(const std::string& name, const ScenarioFile& map,
             for (const Record& b : team[1 - side]) {
                 const int dx = a.x - b.x;
                 const int dy = a.y - b.y;
-                seen = seen || (dx * dx + dy * dy < kSureSight && ClearLine(map, foliage, a, b));
+                seen = seen || (dx * dx + dy * dy < kFacingRange && ClearLine(map, foliage, a, b));
             }
             if (!seen) {
                 databuild::Fail(name + ": a man of team " + std::to_string(side) +
-                                " has no enemy in sure sight across open ground");
+                                " has no enemy within 12 cells across open ground");
             }
         }
     }
