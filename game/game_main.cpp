@@ -92,6 +92,7 @@ void InstallNetLink() {
     };
     netLink.clearOtherCallbacks = [] { network.ClearOtherCallbacks(); };
     netLink.receivedRecord = [](u32* size) { return network.ReceivedRecord(size); };
+    netLink.noteBadRecord = [](const char* why) { return network.NoteBadRecord(why); };
 }
 
 void CreateMainWindow() {

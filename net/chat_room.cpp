@@ -13,6 +13,7 @@
 #include "model/scenario/mission.h"
 #include "model/scenario/play_setup.h"
 #include "net/net_menu.h"
+#include "net/net_soldier_select.h"
 #include "net/network.h"
 #include "tactical/info_bar_common.h"
 #include "tactical/world.h"
@@ -118,8 +119,10 @@ void HoldRandom(u32 seed) {
 }
 
 void StartSequence(u32 seed) {
-    // The last mission's record goes, and stale ready flags would start a machine still on its
-    // score screen.
+    // A selection still open closes as its done button would, so the mission runs above the
+    // room. The last mission's record goes, and stale ready flags would start a machine still
+    // on its score screen.
+    NetSoldierSelect::EndIfRunning();
     delete currentMission;
     currentMission = new Mission(0);
     chatRoom.ready[0] = chatRoom.ready[1] = 0;
@@ -241,6 +244,15 @@ int Click(Control* control, u32, i32, u32) {
             }
         }
         break;
+    case 3:
+    case 4:
+        // Each player opens his own selection; the host's only with a peer in the room.
+        if ((item == 3) == IsHost() && (!IsHost() || chatRoom.peerPresent)) {
+            done = 1;
+            EndChatLine();
+            PushScreen(RunNetSoldierSelect);
+        }
+        break;
     case 8:
         EndChatLine();
         ChatRoom::SendSetupEvent(NewEvent(SetupEventType::kLeft, static_cast<u8>(Local()), 0));
@@ -248,7 +260,6 @@ int Click(Control* control, u32, i32, u32) {
         PopScreen();
         break;
     default:
-        // The soldier selection screen is not built yet.
         break;
     }
     return 0;

@@ -76,6 +76,7 @@ void ShowMessage(i32 spaces, const char* prefix, const u8* text, u32 n) {
 } // namespace
 
 void InstallNetMessageHandlers() {
+    ForgetPeerTurnPass();
     gameEvents.SetSendCallback(TransmitNetMessage);
     gameEvents.SetApplyCallback(ApplyNetMessage);
     gameEventHandler = HandleGameEvent;
@@ -113,6 +114,17 @@ void ReceiveNetMessage(u32, i32) {
         WriteLogLine("netlog.txt", line);
         return;
     }
+    if (const char* why = CheckPeerMessage(received, LocalSide())) {
+        // Refused; the first refusal of a connection is also shown.
+        if (netLink.noteBadRecord && netLink.noteBadRecord(why)) {
+            const i16 peer = localPlayer == 1 ? 0 : 1;
+            char text[48];
+            std::snprintf(text, sizeof text, "%.*s sent a bad record.",
+                          static_cast<int>(NetPlayer::kNameLength), netPlayers[peer].name);
+            ShowMessage(30, "", reinterpret_cast<const u8*>(text), sizeof text);
+        }
+        return;
+    }
     netMessageIn = received;
     if (received.kind == NetMessageKind::kChat) {
         ShowMessage(30, "", received.payload, NetMessage::kChatTextSize);
@@ -128,12 +140,12 @@ void HandleGameEvent(NetMessage* message) {
     switch (message->code) {
     case kTurnPassedBySide0:
         if (LocalSide() == 1) {
-            NextTurn();
+            PassTurnFromPeer();
         }
         break;
     case kTurnPassedBySide1:
         if (LocalSide() == 0) {
-            NextTurn();
+            PassTurnFromPeer();
         }
         break;
     case kEndSide0Won:

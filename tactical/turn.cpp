@@ -1,11 +1,14 @@
 #include "tactical/turn.h"
 
 #include "engine/util/log.h"
+#include "model/objects/cow.h"
 #include "model/objects/items.h"
 #include "model/objects/living_object.h"
 #include "model/objects/soldier.h"
+#include "model/objects/vehicle.h"
 #include "model/scenario/campaign.h"
 #include "model/scenario/ddaytime.h"
+#include "model/scenario/play_setup.h"
 #include "model/scenario/scenario.h"
 #include "net/relay/net_link.h"
 #include "model/objects/send_command.h"
@@ -31,6 +34,33 @@ namespace {
 // Set while AdvanceTurnOnUpdate walks the active objects: a turn change asked for meanwhile
 // waits for the walk to end.
 bool walkingActiveObjects = false;
+
+// The peer has passed the turn on; this machine follows once its objects are at rest.
+bool turnPassedByPeer = false;
+
+// No active object has a command waiting in its queue or an action playing out: both machines
+// change the turn from the same state of the map.
+bool AllAtRest(Scenario* scenario) {
+    for (u32 i = 0; i < scenario->activeObjectsList.Count(); ++i) {
+        Object* object = scenario->activeObjectsList[i];
+        if (!object || !object->IsLivingObject()) {
+            continue;
+        }
+        const LivingObject* living = static_cast<const LivingObject*>(object);
+        bool acting = false;
+        if (living->IsSoldier()) {
+            acting = static_cast<const Soldier*>(living)->actionState != nullptr;
+        } else if (living->IsCow()) {
+            acting = static_cast<const Cow*>(living)->actionState != nullptr;
+        } else if (living->IsVehicle()) {
+            acting = static_cast<const Vehicle*>(living)->actionState != nullptr;
+        }
+        if (acting || living->commandQueue.Count() > 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 constexpr u16 kTurnEventSide0 = 54;
 constexpr u16 kTurnEventSide1 = 55;
@@ -95,6 +125,11 @@ void RebuildTurnOrder() {
 }
 
 void EndCurrentTurn() {
+    // In a two-player game only the machine that owns the unit ends its turn; the other one
+    // follows the turn event it sends.
+    if (IsTwoPlayerGame() && currentPlayer && !UnitOwnedHere(currentPlayer)) {
+        return;
+    }
     // A command menu still open belongs to the unit whose turn ends (Space or F9 reach the screen
     // while it is open): it closes without an order, so that nothing picked from it goes to the
     // next unit, one of the computer's among them.
@@ -200,7 +235,7 @@ bool RemovePanickedSoldier() {
         saveGame->score.points = static_cast<u16>(saveGame->score.points + 2);
     }
     WriteLogLine("eventlog.txt", "Panicked soldier is leaving the map...");
-    const bool ownUnit = !IsTwoPlayerGame() || IsLocalTurn();
+    const bool ownUnit = UnitOwnedHere(unit);
     TakeOffMap(unit);
     WriteLogLine("eventlog.txt", "  Panicked soldier removed from lists.");
     if (ownUnit) {
@@ -321,7 +356,7 @@ void NextTurn() {
         constexpr u8 kLosesTurn = LivingStatus::kDead | LivingStatus::kPinned |
                                   LivingStatus::kSurrendered | LivingStatus::kUnderFirstAid;
         if (unit->IsOutOfAction() || (unit->status & kLosesTurn) != 0) {
-            if (IsTwoPlayerGame() && !IsLocalTurn()) {
+            if (!UnitOwnedHere(unit)) {
                 // The other machine owns the unit and passes its turn on.
                 return;
             }
@@ -386,14 +421,31 @@ void AdvanceTurnOnUpdate() {
     while (!scenario->finishedObjects.IsEmpty()) {
         scenario->activeObjectsList.Remove(scenario->finishedObjects.Pop());
     }
-    if (!turnEnded) {
+    const bool twoPlayer = IsTwoPlayerGame();
+    if (!turnEnded && !turnPassedByPeer) {
+        return;
+    }
+    if (twoPlayer && !AllAtRest(scenario)) {
+        return;
+    }
+    if (turnPassedByPeer && !turnEnded) {
+        turnPassedByPeer = false;
+        NextTurn();
         return;
     }
     NextTurn();
-    if (IsTwoPlayerGame() && world && world->quit != 1) {
+    if (twoPlayer && world && world->quit != 1) {
         Command event;
         event.type = LocalSide() == 0 ? kTurnEventSide0 : kTurnEventSide1;
         event.queued = 0;
         SendGameEvent(&event);
     }
+}
+
+void PassTurnFromPeer() {
+    turnPassedByPeer = true;
+}
+
+void ForgetPeerTurnPass() {
+    turnPassedByPeer = false;
 }

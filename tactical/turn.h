@@ -24,8 +24,15 @@ void RebuildTurnOrder();
 void NextTurn();
 // Sets turnEnded and removes the map panel's right-click handler.
 void EndCurrentTurn();
-// Once per frame: the active objects' updates, the finished ones taken out, the turn change.
+// Once per frame: the active objects' updates, the finished ones taken out, the turn change. In a
+// two-player game the change waits until no active object has a queued command or an action
+// playing out.
 void AdvanceTurnOnUpdate();
+// The peer has passed the turn on: NextTurn follows at the first frame with every active
+// object at rest.
+void PassTurnFromPeer();
+// A new mission starts with no turn passed.
+void ForgetPeerTurnPass();
 // The end-turn or continue-move spot and the action icon for a local unit's turn.
 void BeginPlayerTurnUi();
 // The morale and weapon-status icons of a local unit.

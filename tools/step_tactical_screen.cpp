@@ -519,13 +519,15 @@ void BuildTacticalScreen(const Context& context) {
     databuild::WritePack(context.Out("stills\\comp.gpk"), comp);
 
     // stills\tmaps.gpk: entry n is the map "scn%03d.scn"; the two-player maps at their entries.
+    // Two-player maps 0 and 5 are drawn later from the ground of campaign maps 79 and 137, whose
+    // pictures serve both.
     std::vector<std::vector<uint8_t>> minis;
     for (int n = 0; n < 238; ++n) {
         char name[32];
         std::snprintf(name, sizeof(name), "scn\\scn%03d.scn", n);
         Canvas8 picture = PlainCountry(n);
         for (int m = 0; m < 9; ++m) {
-            if (n == kNetMapFrames[m]) {
+            if (n == kNetMapFrames[m] && m != 0 && m != 5) {
                 std::snprintf(name, sizeof(name), "scn\\netscn%02d.scn", m);
             }
         }

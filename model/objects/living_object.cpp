@@ -6,6 +6,7 @@
 #include "engine/util/log.h"
 #include "model/map/cell.h"
 #include "model/objects/send_command.h"
+#include "model/scenario/play_setup.h"
 #include "model/scenario/scenario.h"
 #include "model/scenario/scenario_host.h"
 
@@ -172,8 +173,9 @@ void LivingObject::ResetAiTurnFlags() {
 void LivingObject::StartTurn() {
     WriteLogLine("eventlog.txt", "  LivingObject::StartTurn() called");
     ResetAiTurnFlags();
-    // The stress decays every turn; a pinned unit may recover only once it has settled.
-    if (attributes.DecayStress() && (status & LivingStatus::kPinned)) {
+    // The stress decays every turn; a pinned unit may recover only once it has settled. The
+    // machine that owns the unit rolls and posts the recovery; the other applies what it gets.
+    if (attributes.DecayStress() && (status & LivingStatus::kPinned) && UnitOwnedHere(this)) {
         if (static_cast<i32>(mainSystem.Random(100)) < attributes.morale) {
             Command recover;
             recover.type = static_cast<i32>(CommandType::StartThink);

@@ -1,5 +1,8 @@
 #include "model/scenario/play_setup.h"
 
+#include "model/objects/living_object.h"
+#include "net/relay/net_link.h"
+
 #include <cstring>
 
 i32 missionKind = 1;
@@ -71,4 +74,13 @@ i16 NetPlayer::GetPick(i16 position) const {
         return -1;
     }
     return static_cast<i16>(picks[position]);
+}
+
+bool UnitOwnedHere(const LivingObject* unit) {
+    if (!IsTwoPlayerGame() || !unit) {
+        return true;
+    }
+    const i16 unitSide = unit->attributes.nation == 1 ? 1 : 0;
+    const i16 local = localPlayer == 1 ? 1 : 0;
+    return netPlayers[local].side == unitSide;
 }

@@ -40,3 +40,9 @@ struct NetPlayer {
 extern NetPlayer netPlayers[2]; // 0 the host, 1 the guest
 extern i16 localPlayer;         // index of this machine's record
 extern i16 netMapIndex;         // 0..8, the two-player map chosen in the setup room
+
+class LivingObject;
+// The machine that owns a unit: it thinks for it, ends its turn and draws its turn's rolls. In
+// single play every unit is owned here; in a two-player game the machine of the unit's side,
+// and side 0's for units of neither side.
+bool UnitOwnedHere(const LivingObject* unit);

@@ -15,9 +15,13 @@ const u8* StandInReceivedRecord(u32* size) {
     }
     return nullptr;
 }
+bool StandInNoteBadRecord(const char*) {
+    return false;
+}
 
-const NetLink kStandIns = {StandInIsStarted, StandInSend, StandInSetReadCallback,
-                           StandInClearOtherCallbacks, StandInReceivedRecord};
+const NetLink kStandIns = {StandInIsStarted,       StandInSend,
+                           StandInSetReadCallback, StandInClearOtherCallbacks,
+                           StandInReceivedRecord,  StandInNoteBadRecord};
 
 } // namespace
 

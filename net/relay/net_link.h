@@ -19,6 +19,8 @@ struct NetLink {
     void (*clearOtherCallbacks)();
     // The record being handed to the read callback; its length in *size (0: none).
     const u8* (*receivedRecord)(u32* size);
+    // Logs why a peer's record was refused; true for the connection's first refusal.
+    bool (*noteBadRecord)(const char* why);
 };
 
 // The installed entries; stand-ins until the network object fills them.

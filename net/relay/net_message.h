@@ -35,3 +35,8 @@ struct NetMessage {
     // From received bytes; false (message zeroed) when fewer than 128 are given.
     bool FromBytes(const u8* data, size_t size);
 };
+
+// Why a message from the peer is refused, or null when it may be applied. localSide is this
+// machine's side: the peer passes the turn only for the other side. Commands name a type 0..53
+// and an object of the table; events 58 and 59 are sent by nobody.
+const char* CheckPeerMessage(const NetMessage& message, i16 localSide);

@@ -24,16 +24,10 @@ constexpr i32 kHoldFloor = 200;     // the snap-shot cost
 constexpr i32 kGrazeFloor = 100;
 constexpr double kSnapFactor = 0.32;
 
-// In a two-player game a unit thinks only on the machine of its side; units of neither side
-// think on side 0's machine. The other machine follows the relayed orders.
+// In a two-player game a unit thinks only on the machine that owns it; the other machine
+// follows the relayed orders.
 bool ThinksHere(const LivingObject* unit) {
-    if (!IsTwoPlayerGame()) {
-        return true;
-    }
-    const i16 nation = unit->attributes.nation;
-    const i16 unitSide = nation == 1 ? 1 : 0;
-    const i16 local = localPlayer == 1 ? 1 : 0;
-    return netPlayers[local].side == unitSide;
+    return UnitOwnedHere(unit);
 }
 
 // What tells one think call from the next: when none of it changed, the call posted nothing

@@ -117,7 +117,7 @@ void UpdateCommandAvailability() {
         const bool training = world && world->mode == WorldMode::kTraining;
         if (scenario->germanObjectsList.IsEmpty()) {
             Set(23, true);
-            Set(17, !training);
+            Set(17, !training && !IsTwoPlayerGame());
         } else {
             Set(23, false);
             Set(17, false);

@@ -3,6 +3,7 @@
 #include "base/bytes.h"
 #include "model/scenario/play_setup.h"
 #include "net/net_settings.h"
+#include "net/relay/net_message.h"
 #include "net/setup_event.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,42 @@ TEST(SetupEventRecord, ThePeersHostileRecordsAreRefused) {
     EXPECT_NE(CheckPeerEvent(name, 1), nullptr);
     name.text[14] = 0;
     EXPECT_EQ(CheckPeerEvent(name, 1), nullptr);
+}
+
+TEST(TacticalMessage, ThePeersHostileMessagesAreRefused) {
+    using namespace NetMessageKind;
+    struct Case {
+        const char* name;
+        u16 kind;
+        u16 code;
+        u16 object;
+        i16 localSide;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"command", kCommand, 53, 9999, 0, false},
+        {"command type 54", kCommand, 54, 1, 0, true},
+        {"object 10000", kCommand, 0, 10000, 0, true},
+        {"side 0 passes to side 1", kGameEvent, 54, 0, 1, false},
+        {"side 0 passes to side 0", kGameEvent, 54, 0, 0, true},
+        {"side 1 passes to side 0", kGameEvent, 55, 0, 0, false},
+        {"side 1 passes to side 1", kGameEvent, 55, 0, 1, true},
+        {"end 56", kGameEvent, 56, 0, 0, false},
+        {"end 57", kGameEvent, 57, 0, 1, false},
+        {"event 58", kGameEvent, 58, 0, 0, true},
+        {"event 59", kGameEvent, 59, 0, 0, true},
+        {"event 53", kGameEvent, 53, 0, 0, true},
+        {"chat", kChat, 0, 0, 0, false},
+        {"kind 0", 0, 0, 0, 0, true},
+        {"kind 4", 4, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        NetMessage message;
+        message.kind = c.kind;
+        message.code = c.code;
+        message.objectId = c.object;
+        EXPECT_EQ(CheckPeerMessage(message, c.localSide) != nullptr, c.refused) << c.name;
+    }
 }
 
 TEST(NetPlayerRecord, Picks) {

@@ -144,7 +144,8 @@ TEST_F(AvailabilityTest, ExitMapAndRestFollowTheGameAndTheEdge) {
     EXPECT_EQ(Enabled().count(22), 0u);
     scenario->exitDirection = 0;
     twoPlayer = true;
-    EXPECT_EQ(Enabled().count(22), 0u);
+    on = Enabled();
+    EXPECT_EQ(on.count(22) + on.count(17), 0u); // neither leaving nor resting in two-player play
     twoPlayer = false;
     world->mode = WorldMode::kTraining;
     on = Enabled();

@@ -299,6 +299,7 @@ TEST_F(RelayTest, TurnEventsMoveTheOtherMachineOnly) {
     EXPECT_EQ(currentPlayer, nullptr);
     NetMessage peer = Event(55);
     HandleGameEvent(&peer);
+    AdvanceTurnOnUpdate();
     EXPECT_NE(currentPlayer, nullptr);
     for (u16 code : {53, 60, 200}) {
         NetMessage other = Event(code);

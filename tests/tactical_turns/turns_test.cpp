@@ -3,6 +3,7 @@
 #include "turns_fixture.h"
 
 #include "model/objects/smoke.h"
+#include "model/scenario/play_setup.h"
 #include "tactical/round.h"
 #include "tools/scenario_writer.h"
 
@@ -243,6 +244,109 @@ TEST_F(TurnsTest, InATwoPlayerGameTheOtherSidesSkippedUnitWaitsForItsMachine) {
     NextTurn();
     EXPECT_EQ(currentPlayer, german);
     EXPECT_EQ(turnEnded, 0);
+}
+
+// ---- the two machines of a two-player game
+
+u32 drawsSeen = 0;
+u32 CountedDraw(u32) {
+    ++drawsSeen;
+    return 0;
+}
+
+class TwoPlayerTurns : public TurnsTest {
+protected:
+    void SetUp() override {
+        TurnsTest::SetUp();
+        netLink.isStarted = [] { return true; };
+        localPlayer = 0;
+        netPlayers[0].side = 0;
+        netPlayers[1].side = 1;
+    }
+    void TearDown() override {
+        randomSource = nullptr;
+        TurnsTest::TearDown();
+    }
+};
+
+TEST_F(TwoPlayerTurns, TheMachineOfTheUnitsSideOwnsItAndSideZerosOwnsTheRest) {
+    Soldier* us = AddSoldier(4, 4, true);
+    Soldier* german = AddSoldier(6, 6, false);
+    Soldier* neither = AddSoldier(8, 8, true);
+    neither->attributes.nation = 2;
+    struct Case {
+        i16 local;
+        i16 side;
+        bool us, german, neither;
+    };
+    for (const Case& c : {Case{0, 0, true, false, true}, Case{1, 1, false, true, false},
+                          Case{0, 1, false, true, false}, Case{1, 0, true, false, true}}) {
+        localPlayer = c.local;
+        netPlayers[c.local].side = c.side;
+        EXPECT_EQ(UnitOwnedHere(us), c.us) << c.local << c.side;
+        EXPECT_EQ(UnitOwnedHere(german), c.german) << c.local << c.side;
+        EXPECT_EQ(UnitOwnedHere(neither), c.neither) << c.local << c.side;
+    }
+    netLink.isStarted = [] { return false; };
+    EXPECT_TRUE(UnitOwnedHere(german));
+}
+
+TEST_F(TwoPlayerTurns, OnlyTheOwnerEndsTheTurnAndTheChangeWaitsUntilAllAreAtRest) {
+    Soldier* us = AddSoldier(4, 4, true, 30);
+    Soldier* german = AddSoldier(6, 6, false, 10);
+    RebuildTurnOrder();
+    NextTurn();
+    ASSERT_EQ(currentPlayer, us);
+    // The American's last step still plays out: the turn waits for it, then passes with 54.
+    us->waitDelay = 2;
+    us->actionState = &Soldier::StateWaitTicks;
+    EndCurrentTurn();
+    AdvanceTurnOnUpdate();
+    EXPECT_EQ(currentPlayer, us);
+    for (int frame = 0; frame < 4 && currentPlayer == us; ++frame) {
+        AdvanceTurnOnUpdate();
+    }
+    ASSERT_EQ(currentPlayer, german);
+    ASSERT_FALSE(Sent().empty());
+    EXPECT_EQ(Sent().back().kind, NetMessageKind::kGameEvent);
+    EXPECT_EQ(Sent().back().type, 54);
+    const size_t sent = Sent().size();
+    // The German is the other machine's: ending his turn here does nothing.
+    EndCurrentTurn();
+    EXPECT_EQ(turnEnded, 0);
+    AdvanceTurnOnUpdate();
+    EXPECT_EQ(currentPlayer, german);
+    // His relayed order is still queued when his machine passes the turn: the change follows it.
+    Command wait;
+    wait.SetType(CommandType::Wait);
+    wait.queued = 1;
+    german->commandQueue.Push(wait);
+    PassTurnFromPeer();
+    EXPECT_EQ(currentPlayer, german);
+    for (int frame = 0; frame < 6 && currentPlayer == german; ++frame) {
+        AdvanceTurnOnUpdate();
+        if (currentPlayer == german) {
+            EXPECT_TRUE(german->commandQueue.Count() > 0 || german->actionState != nullptr);
+        }
+    }
+    EXPECT_EQ(currentPlayer, us);
+    EXPECT_EQ(Sent().size(), sent); // a received change sends nothing back
+}
+
+TEST_F(TwoPlayerTurns, APinnedUnitsRecoveryIsRolledOnItsOwnersMachineOnly) {
+    Soldier* german = AddSoldier(6, 6, false);
+    german->status = LivingStatus::kPinned;
+    german->attributes.morale = 100;
+    randomSource = CountedDraw;
+    drawsSeen = 0;
+    german->StartTurn();
+    EXPECT_EQ(drawsSeen, 0u);
+    EXPECT_TRUE(Sent().empty());
+    localPlayer = 1;
+    german->StartTurn();
+    EXPECT_EQ(drawsSeen, 1u);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].type, static_cast<i32>(CommandType::StartThink));
 }
 
 // ---- the end of a round

@@ -1,0 +1,196 @@
+// A whole two-player game as two new players play it, both programs headless on loopback and in
+// step by their scripts' "sync" lines: host and join by name, chat both ways, the host looks at
+// the next map and comes back, each picks three soldiers, both are ready, the client starts;
+// on the map the owner of each turn walks his soldier and ends the turn; F12 ends the game for
+// both, the score screens, the room, and both leave. Two runs give the same pictures and logs.
+#include "road.h"
+#include "run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPort = 4741;
+const std::string kSync = "wait 200\nsync\n";
+
+std::string Menu(const char* name) {
+    return "wait 500\nclick 300 223\ntype " + std::string(name) +
+           "\nkey RETURN tap\nclick 300 164\nkey BACK tap\nkey BACK tap\nkey BACK tap\nkey BACK "
+           "tap\ntype " +
+           std::to_string(kPort) + "\nkey RETURN tap\n";
+}
+
+// Three soldiers from the selection screen, opened by the player's own button.
+std::string Picks(int buttonX, const char* snap) {
+    return "click " + std::to_string(buttonX) +
+           " 75\nwait 300\nclick 50 90\nwait 100\nclick 355 90\nwait 100\nclick 50 215\n"
+           "move 355 215\nwait 300\nsnap " +
+           snap + "\nclick 586 441\nwait 300\n";
+}
+
+// Each turn both machines look at the same part of the map (a click on the mini-map) and try
+// the same: a walk of the current unit, then Space.
+// Only the machine that owns the unit has its menu and ends its turn; the other one follows
+// the relayed walk and the turn event. Both then move the pointer off the map and snap.
+std::string Turn(int turn) {
+    const std::string n = std::to_string(turn);
+    return "click 543 364\nwait 100\nmove 600 460\nwait 100\nsnap before" + n +
+           ".bmp\nrclick 320 200\nwait 300\nmove 338 210\nwait 100\nclick 338 210\nwait 200\n"
+           "move 380 200\nwait 200\nclick 380 200\nwait 3000\nclick 543 364\nwait 100\nmove 600 "
+           "460\nwait 100\nsnap walk" +
+           n + ".bmp\nkey SPACE tap\n" + kSync + "wait 3000\n" + kSync + "wait 1000\n" + kSync;
+}
+
+struct Game {
+    std::string host;
+    std::string client;
+};
+
+constexpr int kTurns = 4;
+
+Game Scripts() {
+    Game g;
+    g.host = Menu("Hosty") + "click 200 330\nwait 300\nsync\nwait 300\nsync\n" +
+             "type hello there\nkey RETURN tap\n" + kSync + "wait 1500\nsync\n" +
+             // the next map and back, each waiting for the client's acknowledgement
+             "click 232 183\n" + kSync + kSync + "click 232 142\n" + kSync + kSync +
+             "snap room1.bmp\n" + Picks(31, "select.bmp") + kSync + kSync + "click 31 31\n" +
+             kSync + kSync + "move 600 300\nwait 100\nsnap room2.bmp\n" + kSync + kSync + kSync +
+             "wait 2000\n";
+    g.client = Menu("Guest") + "wait 300\nsync\nclick 430 330\nwait 300\nsync\n" +
+               "type hi host\nkey RETURN tap\n" + kSync + "wait 1500\nsync\n" + kSync + kSync +
+               kSync + kSync + "snap room1.bmp\n" + Picks(350, "select.bmp") + kSync + kSync +
+               "click 350 31\n" + kSync + kSync +
+               "move 600 300\nwait 100\nsnap room2.bmp\nclick 320 441\n" + kSync + kSync + kSync +
+               "wait 2000\n";
+    for (int t = 0; t < kTurns; ++t) {
+        g.host += Turn(t);
+        g.client += Turn(t);
+    }
+    g.host += "key F12 tap\nwait 500\n" + kSync +
+              "wait 1000\nsnap score.bmp\nkey ESCAPE tap\n"
+              "wait 300\nsnap after.bmp\n" +
+              kSync + "click 586 441\nwait 300\n" + kSync + "key ESCAPE tap\nwait 300\n";
+    g.client += "wait 500\n" + kSync +
+                "wait 1000\nsnap score.bmp\nkey ESCAPE tap\n"
+                "wait 300\nsnap after.bmp\n" +
+                kSync + "click 586 441\nwait 300\n" + kSync + "key ESCAPE tap\nwait 300\n";
+    return g;
+}
+
+// Pixels of text in a rectangle: bright white, green or yellow.
+int Bright(const rungame::Bmp& bmp, int left, int top, int right, int bottom, bool blue, bool red) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const rungame::Rgb p = bmp.Pixel(x, y);
+            n += p.g > 200 && (p.b > 200) == blue && (p.r > 200) == red ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+bool SameArea(const rungame::Bmp& a, const rungame::Bmp& b, int left, int top, int right,
+              int bottom) {
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (!(a.Pixel(x, y) == b.Pixel(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+rungame::PairResult Play() {
+    const Game g = Scripts();
+    return rungame::RunGamePair(road::FromNetMenu(g.host), road::FromNetMenu(g.client), {}, 180);
+}
+
+std::vector<std::string> Snaps() {
+    std::vector<std::string> names = {"room1.bmp", "select.bmp", "room2.bmp", "score.bmp",
+                                      "after.bmp"};
+    for (int t = 0; t < kTurns; ++t) {
+        names.push_back("before" + std::to_string(t) + ".bmp");
+        names.push_back("walk" + std::to_string(t) + ".bmp");
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(InStepGame, TwoNewPlayersPlayAGameFromTheMenuToTheRoomTheSameOnEveryRun) {
+    rungame::PairResult first = Play();
+    ASSERT_EQ(first.first.exitCode, 0) << first.first.ReadText("zan-stderr.txt");
+    ASSERT_EQ(first.second.exitCode, 0) << first.second.ReadText("zan-stderr.txt");
+    const rungame::RunResult& host = first.first;
+    const rungame::RunResult& client = first.second;
+
+    for (const rungame::RunResult* run : {&host, &client}) {
+        // The room: both names and the joined line with both chat lines.
+        const rungame::Bmp room = run->ReadBmp("room1.bmp");
+        ASSERT_TRUE(room.ok);
+        EXPECT_GT(Bright(room, 69, 23, 200, 40, true, true), 20);
+        EXPECT_GT(Bright(room, 388, 23, 520, 40, true, true), 20);
+        for (int line = 0; line < 3; ++line) {
+            const int top = 101 + 15 * line;
+            EXPECT_GT(Bright(room, 335, top, 624, top + 12, false, true), 20) << line;
+        }
+        // The selection: the three picked names green, the fourth still yellow.
+        const rungame::Bmp select = run->ReadBmp("select.bmp");
+        ASSERT_TRUE(select.ok);
+        EXPECT_GT(Bright(select, 11, 28, 200, 40, false, false), 20);
+        EXPECT_GT(Bright(select, 316, 28, 500, 40, false, false), 20);
+        EXPECT_GT(Bright(select, 11, 153, 200, 165, false, false), 20);
+        EXPECT_EQ(Bright(select, 316, 153, 500, 165, false, false), 0);
+        EXPECT_GT(Bright(select, 316, 153, 500, 165, false, true), 20);
+
+        const std::string log = run->ReadText("netlog.txt");
+        EXPECT_NE(log.find("Two-player game starts on map 0."), std::string::npos) << log;
+        const std::string events = run->ReadText("eventlog.txt");
+        const size_t selection = events.find("RunNetSoldierSelect");
+        const size_t score = events.find("RunScoreScreen", selection);
+        EXPECT_NE(selection, std::string::npos);
+        ASSERT_NE(score, std::string::npos) << events;
+        EXPECT_NE(events.find("RunChatRoom\nRunNetMenu", score), std::string::npos);
+    }
+    // Both rooms show three picks each and both ready lamps, the same on both machines.
+    const rungame::Bmp hostRoom = host.ReadBmp("room2.bmp");
+    const rungame::Bmp clientRoom = client.ReadBmp("room2.bmp");
+    ASSERT_TRUE(hostRoom.ok && clientRoom.ok);
+    EXPECT_TRUE(SameArea(hostRoom, clientRoom, 13, 13, 49, 49));
+    EXPECT_TRUE(SameArea(hostRoom, clientRoom, 332, 13, 368, 49));
+    EXPECT_TRUE(SameArea(hostRoom, clientRoom, 69, 60, 150, 85));
+    EXPECT_TRUE(SameArea(hostRoom, clientRoom, 388, 60, 470, 85));
+    EXPECT_GT(Bright(hostRoom, 69, 67, 130, 80, true, true), 20);
+
+    // Each turn was ended on its owner's machine and followed on the other: both changed the
+    // turn as often, and the first turn's walk shows on the host's map.
+    const std::string hostEvents = host.ReadText("eventlog.txt");
+    const size_t turns = Count(hostEvents, "LivingObject::StartTurn() called");
+    EXPECT_GE(turns, 3u);
+    EXPECT_EQ(Count(client.ReadText("eventlog.txt"), "LivingObject::StartTurn() called"), turns);
+    const rungame::Bmp before = host.ReadBmp("before0.bmp");
+    const rungame::Bmp walked = host.ReadBmp("walk0.bmp");
+    ASSERT_TRUE(before.ok && walked.ok);
+    EXPECT_FALSE(SameArea(before, walked, 0, 0, 639, 351));
+
+    rungame::PairResult second = Play();
+    for (const std::string& snap : Snaps()) {
+        EXPECT_TRUE(second.first.ReadText(snap) == host.ReadText(snap)) << snap;
+        EXPECT_TRUE(second.second.ReadText(snap) == client.ReadText(snap)) << snap;
+    }
+    EXPECT_EQ(second.first.ReadText("netlog.txt"), host.ReadText("netlog.txt"));
+    EXPECT_EQ(second.second.ReadText("netlog.txt"), client.ReadText("netlog.txt"));
+}
