@@ -90,7 +90,7 @@ TEST(AirfieldRun, FromTheBaseThroughSeatingSaveLoadAndLeavingToTheLaunch) {
     const rungame::RunResult run = rungame::RunGame(kScript);
     ASSERT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
     const std::string events = run.ReadText("eventlog.txt");
-    // Opened twice from the base; the launch ends in the drop flight (or its stand-in's line).
+    // Opened twice from the base; the launch ends in the drop flight.
     size_t opened = 0;
     for (size_t at = events.find("RunAirfield"); at != std::string::npos;
          at = events.find("RunAirfield", at + 1)) {
@@ -105,7 +105,8 @@ TEST(AirfieldRun, FromTheBaseThroughSeatingSaveLoadAndLeavingToTheLaunch) {
         ASSERT_NE(at, std::string::npos) << step;
         at += 1;
     }
-    EXPECT_NE(events.find("drop flight"), std::string::npos);
+    // The launch hands the stick to the drop flight.
+    EXPECT_NE(events.find("RunInflight", at), std::string::npos);
 
     const Bmp label = run.ReadBmp("label.bmp");
     const Bmp open = run.ReadBmp("open.bmp");
