@@ -24,9 +24,39 @@
 
 namespace benchmap {
 
+namespace {
+
+// The game's own working folder: the data set's read-only folders linked, everything the game
+// may write (settings, saves, logs) copied or made here, so a run never writes into the data set
+// the tests link to.
+const std::string& GameDir() {
+    static const std::string dir = [] {
+        namespace fs = std::filesystem;
+        const std::string own = OwnTempDir("zan-bench-game");
+        const fs::path data = ZAN_DATA_DIR;
+        for (const auto& entry : fs::directory_iterator(data)) {
+            const std::string name = entry.path().filename().string();
+            const bool readOnly = entry.is_directory() && name != "save";
+            const bool log = name.size() > 7 && name.ends_with("log.txt");
+            if (log) {
+                continue;
+            }
+            if (readOnly) {
+                fs::create_directory_symlink(entry.path(), fs::path(own) / name);
+            } else {
+                fs::copy(entry.path(), fs::path(own) / name, fs::copy_options::recursive);
+            }
+        }
+        return own;
+    }();
+    return dir;
+}
+
+} // namespace
+
 void StartGameOnce() {
-    // Other benchmarks work in directories of their own; the game reads the data set's files.
-    std::filesystem::current_path(ZAN_DATA_DIR);
+    // Other benchmarks work in directories of their own; the game works in its own copy.
+    std::filesystem::current_path(GameDir());
     // Its own mark: the scenario benchmark makes a GamePath of its own without starting the game.
     static bool started = false;
     if (started) {
