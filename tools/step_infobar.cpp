@@ -874,7 +874,8 @@ static void BuildInfoBar(const Context& context) {
     WriteStill(context, "Exchange.gef", bags);
     Canvas8 letter = Paper(Straw(14));
     letter.FillRect(160, 80, 480, 440, Straw(15));
-    letter.FillPolygon({{440, 80}, {480, 80}, {480, 120}}, Straw(10)); // the dog-ear
+    letter.FillPolygon({{464, 80}, {480, 80}, {480, 96}},
+                       Straw(10)); // the dog-ear, clear of the text
     OkPlate(letter);
     WriteStill(context, "letter.gef", letter);
     Canvas8 primary = Paper(Olive(5));
