@@ -144,7 +144,7 @@ PictureRect CurrentPictureRect(int pictureWidth, int pictureHeight) {
 
 // A pointer position from SDL (window coordinates) in picture coordinates.
 void MovePointer(int x, int y) {
-    const Picture& picture = LastPicture();
+    const Picture& picture = ShownPicture();
     int windowWidth = 0;
     int windowHeight = 0;
     int outputWidth = 0;

@@ -128,17 +128,36 @@ void AdvanceClock(uint32_t ms) {
 }
 
 void WaitForRefresh() {
+    detail::WaitUntilMs(detail::NextRefreshMs());
+}
+
+namespace detail {
+
+uint64_t ClockMs() {
+    return NowMs64();
+}
+
+uint64_t NextRefreshMs() {
     // Refreshes fall on the whole milliseconds ceil(k * 1000 / 60); the first k past now gives
     // k * 1000 / 60 > now, so its refresh is always later than now.
     const uint64_t now = NowMs64();
     const uint64_t k = now * 60 / 1000 + 1;
-    const uint64_t next = (k * 1000 + 59) / 60;
-    if (IsHeadless()) {
-        AdvanceClock(static_cast<uint32_t>(next - now));
+    return (k * 1000 + 59) / 60;
+}
+
+void WaitUntilMs(uint64_t when) {
+    const uint64_t now = NowMs64();
+    if (when <= now) {
         return;
     }
-    std::this_thread::sleep_until(RealStart() + std::chrono::milliseconds(next));
+    if (IsHeadless()) {
+        AdvanceClock(static_cast<uint32_t>(when - now));
+        return;
+    }
+    std::this_thread::sleep_until(RealStart() + std::chrono::milliseconds(when));
 }
+
+} // namespace detail
 
 int AddClockListener(std::function<void(uint32_t nowMs)> listener) {
     std::lock_guard<std::mutex> lock(listenerMutex);

@@ -111,6 +111,15 @@ struct Surface final : IDirectDrawSurface {
     Surface* front = nullptr; // for a back buffer: its primary
     Palette* palette = nullptr;
     HDC dc = nullptr;
+    // What a flip chain's primary last presented: the serial of that presentation, the rows of
+    // its memory changed since they were last converted, and the palette of the last flip.
+    uint64_t shownSerial = 0;
+    std::vector<uint8_t> staleRows;
+    bool allStale = true;
+    bool flipHasColors = false;
+    bool convertedHasColors = false;
+    std::array<PALETTEENTRY, 256> flipColors{};
+    std::array<PALETTEENTRY, 256> convertedColors{};
 
     explicit Surface(const Mode& m) : mode(m) {
         ++liveObjects;
@@ -118,6 +127,7 @@ struct Surface final : IDirectDrawSurface {
         memory.assign(static_cast<size_t>(pitch) * mode.height, 0);
     }
     ~Surface() override {
+        SettleShown();
         delete dc;
         if (palette != nullptr) {
             palette->Release();
@@ -163,6 +173,16 @@ struct Surface final : IDirectDrawSurface {
     }
     // Shows the surface's picture on the backend (after the next refresh).
     void Present();
+    // A flip: copies the back buffer's changed rows to the front and presents the front, whose
+    // changed rows are converted into the shown picture when it is read (at once with a window).
+    void PresentFlip();
+    void ConvertStale(platform::Picture& picture);
+    // Brings the shown picture up to date before the front's memory changes otherwise.
+    void SettleShown() {
+        if (shownSerial != 0 && shownSerial == platform::detail::ShownSerial()) {
+            platform::detail::SettlePicture();
+        }
+    }
 
     HRESULT GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface** out) override {
         if (caps == nullptr || out == nullptr) {
@@ -186,6 +206,7 @@ struct Surface final : IDirectDrawSurface {
         if (HRESULT r = Usable(); r != DD_OK) {
             return r;
         }
+        SettleShown();
         FillDesc(desc);
         desc->dwFlags |= DDSD_LPSURFACE;
         desc->lpSurface = memory.data();
@@ -216,9 +237,7 @@ struct Surface final : IDirectDrawSurface {
         if (lost || back->lost) {
             return DDERR_SURFACELOST;
         }
-        // The back buffer keeps its picture: the front receives a copy.
-        std::memcpy(memory.data(), back->memory.data(), memory.size());
-        Present();
+        PresentFlip();
         return DD_OK;
     }
     HRESULT Restore() override;
@@ -271,6 +290,7 @@ struct Surface final : IDirectDrawSurface {
         if (dc != nullptr) {
             return DDERR_SURFACEBUSY;
         }
+        SettleShown();
         dc = new HDC__(HDC__::Surface);
         GdiTarget& t = dc->target;
         t.bits = memory.data();
@@ -338,6 +358,7 @@ struct Display final : IDirectDraw {
         --liveObjects;
     }
     static void Orphan(Surface* s) {
+        s->SettleShown();
         s->owner = nullptr;
         s->lost = true;
         std::vector<uint8_t>().swap(s->memory);
@@ -511,6 +532,7 @@ HRESULT Surface::Restore() {
     if (!(owner->mode == mode)) {
         return DDERR_WRONGMODE;
     }
+    SettleShown();
     std::fill(memory.begin(), memory.end(), 0);
     lost = false;
     return DD_OK;
@@ -524,6 +546,65 @@ void Surface::Present() {
     platform::ConvertToBgr(memory.data(), pitch, mode.width, mode.height, mode.bitsPerPixel,
                            Colors(), mode.masks[0], mode.masks[1], mode.masks[2], out.data());
     platform::PresentPicture(out, mode.width, mode.height);
+}
+
+void Surface::PresentFlip() {
+    // The back buffer keeps its picture: the front receives a copy of the rows that differ.
+    const size_t rowBytes = static_cast<size_t>(pitch);
+    staleRows.resize(static_cast<size_t>(mode.height), 1);
+    for (int y = 0; y < mode.height; ++y) {
+        uint8_t* to = memory.data() + static_cast<size_t>(y) * rowBytes;
+        const uint8_t* from = back->memory.data() + static_cast<size_t>(y) * rowBytes;
+        if (std::memcmp(to, from, rowBytes) != 0) {
+            std::memcpy(to, from, rowBytes);
+            staleRows[static_cast<size_t>(y)] = 1;
+        }
+    }
+    const PALETTEENTRY* colors = Colors();
+    flipHasColors = colors != nullptr;
+    if (colors != nullptr) {
+        std::copy(colors, colors + 256, flipColors.begin());
+    }
+    // Another picture shown since our last one left the shown bytes no longer ours.
+    if (shownSerial == 0 || shownSerial != platform::detail::ShownSerial()) {
+        allStale = true;
+    }
+    shownSerial = platform::detail::PresentInPlace(
+        mode.width, mode.height, [this](platform::Picture& picture) { ConvertStale(picture); });
+}
+
+void Surface::ConvertStale(platform::Picture& picture) {
+    const size_t outRow = static_cast<size_t>(mode.width) * 3;
+    if (picture.width != mode.width || picture.height != mode.height ||
+        picture.bgr.size() != outRow * static_cast<size_t>(mode.height) ||
+        memory.size() != static_cast<size_t>(pitch) * static_cast<size_t>(mode.height)) {
+        return;
+    }
+    if (flipHasColors != convertedHasColors ||
+        (flipHasColors &&
+         std::memcmp(flipColors.data(), convertedColors.data(), sizeof(PALETTEENTRY) * 256) != 0)) {
+        allStale = true;
+    }
+    const PALETTEENTRY* colors = flipHasColors ? flipColors.data() : nullptr;
+    int y = 0;
+    while (y < mode.height) {
+        if (!allStale && staleRows[static_cast<size_t>(y)] == 0) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < mode.height && (allStale || staleRows[static_cast<size_t>(end)] != 0)) {
+            ++end;
+        }
+        platform::ConvertToBgr(memory.data() + static_cast<size_t>(y) * pitch, pitch, mode.width,
+                               end - y, mode.bitsPerPixel, colors, mode.masks[0], mode.masks[1],
+                               mode.masks[2], picture.bgr.data() + static_cast<size_t>(y) * outRow);
+        y = end;
+    }
+    std::fill(staleRows.begin(), staleRows.end(), 0);
+    allStale = false;
+    convertedHasColors = flipHasColors;
+    convertedColors = flipColors;
 }
 
 // ---- conversion ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,26 @@ std::string ToLower(std::string text);
 // UTF-8 to code page 1252; bytes that are not valid UTF-8 are taken as 1252 already, characters
 // that 1252 lacks are dropped.
 std::string Utf8To1252(const std::string& text);
+
+// ---- the clock and the shown picture -----------------------------------------------------------
+// The clock in milliseconds without wrapping, the first 60 Hz refresh later than now, and a wait
+// until a time (nothing when it has passed).
+uint64_t ClockMs();
+uint64_t NextRefreshMs();
+void WaitUntilMs(uint64_t when);
+
+// For a producer that keeps the shown picture up to date in place (the display's flip converts
+// only the rows that changed). ShownPicture is the picture as last presented, without bringing
+// its bytes up to date (its size is always right). ShownSerial names the last presentation: a
+// producer that finds the serial of its own presentation there knows the bytes are still those
+// it left. PresentInPlace presents ShownPicture as width x height (its bytes resized when the size
+// differs) and returns the new serial; a source given with it is called to bring the bytes up to
+// date before anything reads them (LastPicture), and is dropped by the next presentation or by
+// SettlePicture, which calls it first.
+Picture& ShownPicture();
+uint64_t ShownSerial();
+uint64_t PresentInPlace(int width, int height, std::function<void(Picture&)> source);
+void SettlePicture();
 
 // ---- backends -----------------------------------------------------------------------------------
 // Where the picture goes in an output of outputWidth x outputHeight pixels: scaled by the largest

@@ -163,7 +163,7 @@ void PointerOverNewWindow() {
 }
 
 void MouseMove(int x, int y) {
-    const Picture& picture = LastPicture();
+    const Picture& picture = ShownPicture();
     mouseX = std::clamp(x, 0, picture.width - 1);
     mouseY = std::clamp(y, 0, picture.height - 1);
     Enqueue(MakeMsg(MainWindow(), WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(mouseX, mouseY)), true);

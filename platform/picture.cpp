@@ -4,52 +4,116 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace platform {
 
 namespace {
 
+// Both outlive every static object: a display released at exit may still settle its picture.
 Picture& Last() {
-    static Picture picture = [] {
-        Picture p;
-        p.bgr.assign(static_cast<size_t>(p.width) * p.height * 3, 0);
+    static Picture* picture = [] {
+        auto* p = new Picture;
+        p->bgr.assign(static_cast<size_t>(p->width) * p->height * 3, 0);
         return p;
     }();
-    return picture;
+    return *picture;
+}
+
+std::function<void(Picture&)>& PendingSource() {
+    static auto* source = new std::function<void(Picture&)>;
+    return *source;
+}
+
+uint64_t serial = 0;
+
+// The refresh that puts the last presented picture on the screen. A presentation queues its
+// picture for the next refresh and returns at once, as a display's flip does; only a second one
+// before that refresh waits for it, so that no picture is lost and a loop that presents without
+// pause still runs at the refresh rate.
+uint64_t shownAtRefresh = 0;
+
+void Queue() {
+    detail::WaitUntilMs(shownAtRefresh);
+    shownAtRefresh = detail::NextRefreshMs();
+}
+
+void Shown() {
+    ++serial;
+    PendingSource() = nullptr;
+    if (!IsHeadless()) {
+        detail::SdlPresent(Last());
+    }
 }
 
 } // namespace
 
 const Picture& LastPicture() {
+    detail::SettlePicture();
     return Last();
 }
 
 void PresentPicture(const uint8_t* bgr, int width, int height) {
+    Queue();
     if (bgr != nullptr && width > 0 && height > 0 && width <= 4096 && height <= 4096) {
         Picture& picture = Last();
         picture.width = width;
         picture.height = height;
         picture.bgr.assign(bgr, bgr + static_cast<size_t>(width) * height * 3);
-        if (!IsHeadless()) {
-            detail::SdlPresent(picture);
-        }
+        Shown();
     }
-    WaitForRefresh();
 }
 
 void PresentPicture(std::vector<uint8_t>& bgr, int width, int height) {
+    Queue();
     if (width > 0 && height > 0 && width <= 4096 && height <= 4096 &&
         bgr.size() == static_cast<size_t>(width) * height * 3) {
         Picture& picture = Last();
         picture.width = width;
         picture.height = height;
         picture.bgr.swap(bgr);
-        if (!IsHeadless()) {
-            detail::SdlPresent(picture);
-        }
+        Shown();
     }
-    WaitForRefresh();
 }
+
+namespace detail {
+
+Picture& ShownPicture() {
+    return Last();
+}
+
+uint64_t ShownSerial() {
+    return serial;
+}
+
+uint64_t PresentInPlace(int width, int height, std::function<void(Picture&)> source) {
+    Queue();
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+        return serial;
+    }
+    Picture& picture = Last();
+    picture.width = width;
+    picture.height = height;
+    picture.bgr.resize(static_cast<size_t>(width) * height * 3);
+    if (!IsHeadless() && source) {
+        source(picture);
+        source = nullptr;
+    }
+    Shown();
+    PendingSource() = std::move(source);
+    return serial;
+}
+
+void SettlePicture() {
+    std::function<void(Picture&)>& pending = PendingSource();
+    if (pending) {
+        auto source = std::move(pending);
+        pending = nullptr;
+        source(Last());
+    }
+}
+
+} // namespace detail
 
 bool WriteBmp24(const std::string& path, const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||

@@ -572,15 +572,19 @@ void World::Run() {
     lastFrameTime = GetTickCount();
     quit = 0;
     UpdateNightIcon();
+    RunLoop();
+    // A two-player end that arrived while a modal screen ran left the stack to us.
+    FinishDeferredMissionEnd();
+    DiscardSounds();
+}
+
+void World::RunLoop() {
     while (!quit) {
         if (mainSystem.active && FrameDue(GetTickCount(), lastFrameTime)) {
             RunFrame();
         }
         mainSystem.DoEvent();
     }
-    // A two-player end that arrived while a modal screen ran left the stack to us.
-    FinishDeferredMissionEnd();
-    DiscardSounds();
 }
 
 void World::RunFrame() {

@@ -63,6 +63,8 @@ public:
     // ---- the screen (world.cpp)
     // The loop; returns when quit is set.
     void Run();
+    // The loop's passes after the set-up: a frame when one is due, then one event; until quit.
+    void RunLoop();
     // Builds the Scenario of the mission kind; called by Run before the first frame.
     void SetupScenario();
     // (Re)registers the screen's handlers in eventHandlers (clearing the whole table first).

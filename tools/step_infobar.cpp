@@ -19,6 +19,8 @@
 #include "tools/image_writers.h"
 #include "tools/item_catalogue.h"
 #include "tools/soldier_table.h"
+#include "tools/tile_catalogue.h"
+#include "tools/tile_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -78,7 +80,7 @@ Canvas8 WeaponsPlate() {
     Canvas8 c = Plate();
     Window(c, 31, 7, 201, 77); // the list
     Arrows(c, 215, 5, 79);
-    Window(c, 236, 10, 540, 66);  // the figures
+    Window(c, 236, 10, 540, 76);  // the figures, four rows
     Window(c, 30, 88, 156, 116);  // rounds and clips
     Window(c, 250, 98, 400, 120); // the state
     BackButton(c);
@@ -874,25 +876,42 @@ static void BuildInfoBar(const Context& context) {
     WriteStill(context, "Exchange.gef", bags);
     Canvas8 letter = Paper(Straw(14));
     letter.FillRect(160, 80, 480, 440, Straw(15));
-    letter.FillPolygon({{440, 80}, {480, 80}, {480, 120}}, Straw(10)); // the dog-ear
+    letter.FillPolygon({{464, 80}, {480, 80}, {480, 96}},
+                       Straw(10)); // the dog-ear, clear of the text
     OkPlate(letter);
     WriteStill(context, "letter.gef", letter);
     Canvas8 primary = Paper(Olive(5));
     primary.FillRect(10, 360, 629, 479, Olive(3));
     OkPlate(primary);
     WriteStill(context, "EndPrimary.gef", primary);
-    // Dark, as the encyclopedia, under the key's light names.
+    // Dark, as the encyclopedia, under the key's light names; each swatch a patch of the tile
+    // the map draws for its name ("text\tilekey.trc").
     Canvas8 key = Paper(Olive(3));
-    const int swatches[12] = {pal::kGreens + 12, pal::kStones + 14, pal::kBrowns + 12,
-                              pal::kBlues + 14,  pal::kGreens + 6,  pal::kBricks + 8,
-                              pal::kStraw + 10,  pal::kGreens + 20, pal::kStones + 6,
-                              pal::kBrowns + 20, pal::kBlues + 6,   pal::kGreys + 10};
+    const uint16_t swatches[12] = {
+        tiles::kGrass,
+        tiles::kRoadDirtEW,
+        tiles::kFarmyard,
+        tiles::kWaterFirst,
+        tiles::BarrierTile(tiles::Kind::Hedgerow, tiles::kShapeEW),
+        tiles::BuildingTile(tiles::kFarm, tiles::Kind::Wall),
+        tiles::kWheat,
+        tiles::kMeadow,
+        tiles::kRubble,
+        tiles::kPlough,
+        tiles::kMarshFirst,
+        tiles::RoofTile(0, 0),
+    };
     const int xs[3] = {104, 278, 449};
     const int ys[4] = {101, 209, 316, 427};
     for (int i = 0; i < 12; ++i) {
         const int x = xs[i % 3];
         const int y = ys[i / 3];
-        key.FillRect(x - 40, y - 80, x + 40, y - 10, static_cast<uint8_t>(swatches[i]));
+        const Canvas8 tile = TilePicture(swatches[i]);
+        for (int py = y - 80; py <= y - 10; ++py) {
+            for (int px = x - 40; px <= x + 40; ++px) {
+                key.Put(px, py, tile.Get((px - x + 40) % 32, (py - y + 80) % 32));
+            }
+        }
         key.Rect(x - 40, y - 80, x + 40, y - 10, pal::kBlack);
     }
     OkPlate(key);
@@ -1028,8 +1047,8 @@ static void BuildInfoBar(const Context& context) {
     WriteTexts(context, "EndPrimary.trc", {"The primary mission is accomplished."});
     WriteTexts(context, "TimeEnd.trc", {"Time has run out for the operation."});
     WriteTexts(context, "tilekey.trc",
-               {"Grass", "Road", "Mud", "Water", "Hedge", "Wall", "Wheat", "Woods", "Rubble",
-                "Plough", "Marsh", "Building"});
+               {"Grass", "Road", "Farmyard", "Water", "Hedge", "Wall", "Wheat", "Meadow", "Rubble",
+                "Plough", "Marsh", "Roof"});
     WriteTexts(context, "WepnCatg.trc", {"Firearm", "Explosive"});
     std::vector<std::string> stats;
     for (int i = 0; i < 35; ++i) {

@@ -37,8 +37,9 @@
 // The builder checks what the game relies on: every record's tile type is its cell's ground
 // (and no tile patch touches a record's cell), trees and bushes keep their 3 x 3 footprint on
 // open ground inside the map, soldiers, cows and vehicles stand on open roofless ground, most
-// of the map is open ground, and on a two-player map every record whose code still draws in a
-// two-player game has chance 100 and there are no vehicles or cows.
+// of the map is open ground, a practice map has no vehicles, and on a two-player map every
+// record whose code still draws in a two-player game has chance 100 and there are no vehicles
+// or cows.
 #include "tools/databuild.h"
 #include "tools/scenario_writer.h"
 #include "tools/soldier_table.h"
@@ -457,6 +458,11 @@ private:
             const bool unit = (r.code >= 0 && r.code <= 399);
             if (unit && (!IsWalkable(GroundAt(r.x, r.y)) || RoofAt(r.x, r.y) != 0)) {
                 databuild::Fail(at + " is not on open roofless ground");
+            }
+            // Training ends only when every German is gone and the practice stick carries no
+            // gun or charge that gets through armour: its maps hold infantry only.
+            if (clock >= 0 && r.code >= 200 && r.code <= 399) {
+                databuild::Fail(at + ": no vehicles on a practice map");
             }
             if (twoPlayer) {
                 const bool drawsAlways =

@@ -5,6 +5,7 @@
 #include "tools/databuild.h"
 #include "tools/image_writers.h"
 #include "tools/tile_catalogue.h"
+#include "tools/tile_picture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -53,8 +54,10 @@ uint8_t Shade(uint8_t ramp, int level, int size = 32) {
 class TilePainter {
 public:
     TilePainter(Canvas8& canvas, uint16_t type)
-        : c(canvas), t(type), ox((type % tiles::kTilesPerRow) * tiles::kTileSize),
-          oy((type / tiles::kTilesPerRow) * tiles::kTileSize) {}
+        : TilePainter(canvas, type, (type % tiles::kTilesPerRow) * tiles::kTileSize,
+                      (type / tiles::kTilesPerRow) * tiles::kTileSize) {}
+    // The same tile drawn with its top-left corner at (x, y) of the canvas.
+    TilePainter(Canvas8& canvas, uint16_t type, int x, int y) : c(canvas), t(type), ox(x), oy(y) {}
 
     uint32_t Noise(int x, int y, uint32_t salt = 0) const { return Hash(t * 7 + salt, x, y); }
     void Put(int x, int y, uint8_t v) {
@@ -719,5 +722,11 @@ void BuildTiles(const databuild::Context& context) {
 }
 
 } // namespace
+
+databuild::Canvas8 TilePicture(uint16_t type) {
+    Canvas8 tile(tiles::kTileSize, tiles::kTileSize, 0);
+    TilePainter(tile, type, 0, 0).Draw();
+    return tile;
+}
 
 ZAN_DATA_STEP("35-tiles", BuildTiles);

@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kSteps = 8;
 constexpr int kBurstSnaps = 14;
-constexpr int kRoundPresses = 83;
-constexpr int kContinueSnaps = 8;
+constexpr int kRoundPresses = 55;
+constexpr int kContinueSnaps = 6;
 constexpr int kBlastSnaps = 16;
 
 // The view centres on the current unit with Home: his cell is then the one at (320, 192) to
@@ -57,7 +57,7 @@ const char* const kEnd = road::kLeave;
 // The walk is the fifth man's, in open grass (the first four pass their turns); the fight the
 // first man's, in the plough field by the sentry.
 std::string WalkScript() {
-    std::string s = Start(41950, 4);
+    std::string s = Start(43950, 4);
     s += R"(rclick 320 200
 wait 300
 move 338 210
@@ -86,14 +86,14 @@ wait 20000
 snap far.bmp
 )";
     // Space ends the turns of the others; the computer side plays its own. The press that ends
-    // the last turn before his comes round is followed at once by the snap "next.bmp", before
-    // his walk moves on; it goes on through the presses after it.
+    // the turn of the man before him is followed by the snap "next.bmp" as his turn starts,
+    // before his walk moves on; it goes on by itself.
     for (int i = 0; i < kRoundPresses; ++i) {
-        s += std::string("key SPACE tap\nwait ") + (i + 1 < kRoundPresses ? "700" : "100") +
+        s += std::string("key SPACE tap\nwait ") + (i + 1 < kRoundPresses ? "700" : "650") +
              "\nsnap " + (i + 1 < kRoundPresses ? "round.bmp" : "next.bmp") + "\n";
     }
     for (int i = 0; i < kContinueSnaps; ++i) {
-        s += "key SPACE tap\nwait 700\nsnap cont" + std::to_string(i) + ".bmp\n";
+        s += "wait 330\nsnap cont" + std::to_string(i) + ".bmp\n";
     }
     return s + kEnd;
 }
@@ -123,6 +123,7 @@ wait 200
 move 464 112
 wait 200
 click 464 112
+move 560 300
 )";
     for (int i = 0; i < kBurstSnaps; ++i) {
         s += "wait 60\nsnap burst" + std::to_string(i) + ".bmp\n";
@@ -484,7 +485,8 @@ TEST(SoldierRun, TheFirstUnitWalksCellByCellAndFartherThanHisPoints) {
     const std::string eventlog = run.ReadText("eventlog.txt");
     EXPECT_GE(Count(eventlog, "LivingObject::StartTurn() called"), 2);
 
-    // Space continues his walk: the ring moves on west, a cell at a time.
+    // His walk goes on west, a cell at a time, as far as his new points carry him (at most 19
+    // points a turn, 4 a cell of grass).
     int west = back.x;
     for (int i = 0; i < kContinueSnaps; ++i) {
         const Ring r = FindRing(run.ReadBmp("cont" + std::to_string(i) + ".bmp"), act);
@@ -493,7 +495,7 @@ TEST(SoldierRun, TheFirstUnitWalksCellByCellAndFartherThanHisPoints) {
         EXPECT_GT(r.x, west - 40) << i;
         west = r.x;
     }
-    EXPECT_LT(west, back.x - 32 * 6);
+    EXPECT_LT(west, back.x - 32 * 4);
 }
 
 TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {

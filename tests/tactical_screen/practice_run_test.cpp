@@ -20,7 +20,7 @@ const std::string kScript = std::string(road::kToPractice) + R"(move 320 200
 wait 300
 snap start.bmp
 move 639 200
-wait 400
+wait 250
 move 320 200
 wait 100
 snap scrolled.bmp

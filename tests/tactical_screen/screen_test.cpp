@@ -3,11 +3,14 @@
 // the effects.
 #include "screen_fixture.h"
 
+#include "engine/app/display_modes.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/text_entry.h"
+#include "platform/backend.h"
 #include "tactical/front_end.h"
 #include "tools/image_writers.h"
+#include "engine_screen.h"
 
 #include <cstring>
 #include <string>
@@ -21,6 +24,34 @@ TEST(WorldPacing, AFrameIsDueOnlyAfterMoreThan18Ms) {
     // Across the tick count's wrap the difference is still 19.
     EXPECT_TRUE(World::FrameDue(3, 0xFFFFFFF0u));
     EXPECT_FALSE(World::FrameDue(2, 0xFFFFFFF0u));
+}
+
+TEST_F(ScreenTest, SixtySecondsOfTheLoopDrawAFrameEvery19Ms) {
+    // The flip queues its picture for the next 60 Hz refresh and returns: a frame waits only for
+    // the 18 ms to pass, not for a second refresh (which made it 30 frames a second).
+    ASSERT_EQ(enginescreen::BringUpEngine(), 0);
+    displayDepth = 0;
+    SetDisplayMode8();
+    ASSERT_NE(screen8.surface.primary, nullptr);
+    std::strcpy(w->messageLine, "cadence");
+    constexpr i32 kTimer = 1 << 20;
+    w->messageTimer = kTimer;
+    mainSystem.active = 1;
+    w->quit = 0;
+    const u32 end = GetTickCount() + 60000;
+    const int id = platform::AddClockListener([&](u32 now) {
+        if (static_cast<i32>(now - end) >= 0) {
+            w->quit = 1;
+        }
+    });
+    w->lastFrameTime = GetTickCount();
+    w->RunLoop();
+    platform::RemoveClockListener(id);
+    // The message line counts two a frame: once where it is drawn, once at the frame's end.
+    const i32 frames = (kTimer - w->messageTimer) / 2;
+    EXPECT_GE(frames, 3000) << frames;
+    EXPECT_LE(frames, 60000 / 19 + 1);
+    w->quit = 0;
 }
 
 TEST_F(ScreenTest, AMessageLineOf500ShowsFor250Frames) {
