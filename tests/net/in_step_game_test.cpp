@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,14 +35,16 @@ std::string Picks(int buttonX, const char* snap) {
 // Each turn both machines look at the same part of the map (a click on the mini-map) and try
 // the same: a walk of the current unit, then Space.
 // Only the machine that owns the unit has its menu and ends its turn; the other one follows
-// the relayed walk and the turn event. Both then move the pointer off the map and snap.
+// the relayed walk and the turn event. After the walk both meet at a sync, so the other machine
+// has the walk and plays it out; then both look at the same place again, move the pointer off
+// the map and snap.
 std::string Turn(int turn) {
     const std::string n = std::to_string(turn);
     return "click 543 364\nwait 100\nmove 600 460\nwait 100\nsnap before" + n +
            ".bmp\nrclick 320 200\nwait 300\nmove 338 210\nwait 100\nclick 338 210\nwait 200\n"
-           "move 380 200\nwait 200\nclick 380 200\nwait 3000\nclick 543 364\nwait 100\nmove 600 "
-           "460\nwait 100\nsnap walk" +
-           n + ".bmp\nkey SPACE tap\n" + kSync + "wait 3000\n" + kSync + "wait 1000\n" + kSync;
+           "move 380 200\nwait 200\nclick 380 200\nwait 3000\n" +
+           kSync + "wait 3000\nclick 543 364\nwait 100\nmove 600 460\nwait 100\nsnap walk" + n +
+           ".bmp\nkey SPACE tap\n" + kSync + "wait 3000\n" + kSync + "wait 1000\n" + kSync;
 }
 
 struct Game {
@@ -91,6 +94,29 @@ int Bright(const rungame::Bmp& bmp, int left, int top, int right, int bottom, bo
         }
     }
     return n;
+}
+
+// The ring drawn on the unit whose turn it is: its bright yellow pixels on the map area.
+struct Ring {
+    int count = 0;
+    int left = 640, top = 352, right = -1, bottom = -1;
+};
+
+Ring FindRing(const rungame::Bmp& bmp) {
+    Ring ring;
+    for (int y = 0; y <= 351; ++y) {
+        for (int x = 0; x <= 639; ++x) {
+            const rungame::Rgb p = bmp.Pixel(x, y);
+            if (p.r > 200 && p.g > 150 && p.b < 60) {
+                ++ring.count;
+                ring.left = std::min(ring.left, x);
+                ring.top = std::min(ring.top, y);
+                ring.right = std::max(ring.right, x);
+                ring.bottom = std::max(ring.bottom, y);
+            }
+        }
+    }
+    return ring;
 }
 
 bool SameArea(const rungame::Bmp& a, const rungame::Bmp& b, int left, int top, int right,
@@ -185,6 +211,36 @@ TEST(InStepGame, TwoNewPlayersPlayAGameFromTheMenuToTheRoomTheSameOnEveryRun) {
     const rungame::Bmp walked = host.ReadBmp("walk0.bmp");
     ASSERT_TRUE(before.ok && walked.ok);
     EXPECT_FALSE(SameArea(before, walked, 0, 0, 639, 351));
+
+    // After each turn, what both machines show alike. The whole map area cannot be: each machine
+    // draws the enemies that its own side has spotted (during its own unit's turn only those that
+    // unit has spotted), and spotting is a roll, so a walker the other side has not spotted is
+    // missing from the other machine's map, and a soldier out of action keeps the visibility he
+    // had when he fell. What the rules make common: the ground, here every row of the view above
+    // and below the rows where the two teams stand (86 to 229), and the unit whose turn it is,
+    // with his ring at his cell, on both machines once the other side has spotted him.
+    int sharedRings = 0;
+    for (int t = 0; t < kTurns; ++t) {
+        const std::string snap = "walk" + std::to_string(t) + ".bmp";
+        const rungame::Bmp a = host.ReadBmp(snap);
+        const rungame::Bmp b = client.ReadBmp(snap);
+        ASSERT_TRUE(a.ok && b.ok) << snap;
+        EXPECT_TRUE(SameArea(a, b, 0, 0, 639, 85)) << snap;
+        EXPECT_TRUE(SameArea(a, b, 0, 230, 639, 351)) << snap;
+        const Ring ra = FindRing(a);
+        const Ring rb = FindRing(b);
+        if (ra.count == 0 || rb.count == 0) {
+            continue;
+        }
+        ++sharedRings;
+        EXPECT_EQ(ra.count, rb.count) << snap;
+        EXPECT_EQ(ra.left, rb.left) << snap;
+        EXPECT_EQ(ra.top, rb.top) << snap;
+        // The soldier stands in his ring, his head up to 32 pixels above it.
+        EXPECT_TRUE(SameArea(a, b, ra.left, std::max(0, ra.top - 32), ra.right, ra.bottom)) << snap;
+    }
+    // On map 0 the teams start in sight across open ground: some walkers are seen by both.
+    EXPECT_GE(sharedRings, 1);
 
     rungame::PairResult second = Play();
     for (const std::string& snap : Snaps()) {
