@@ -228,6 +228,9 @@ void Draw() {
     target->Unlock();
 
     GFont* font = BarFont(kFontArialFace, 1, 0);
+    // The rating rows put each figure 30 pixels right of its label; the labels are those of the
+    // tactical soldier sheet, which fit that room in its Times New Roman.
+    GFont* rowFont = BarFont(kFontTimes, 1, 0);
     target->SetColorRgb(255, 255, 255);
     char text[64];
     std::snprintf(text, sizeof text, "%1d / 4", page + 1);
@@ -250,11 +253,11 @@ void Draw() {
         DerivedValues(box.record, derived);
         for (i32 j = 0; j < 5; ++j) {
             const i32 y = r.top + 12 + 12 * j;
-            target->DrawText(font, r.right + 5, y, misc[18 + j].Text(), 0);
-            DrawNumber(target, font, r.right + 35, y,
+            target->DrawText(rowFont, r.right + 5, y, misc[18 + j].Text(), 0);
+            DrawNumber(target, rowFont, r.right + 35, y,
                        static_cast<i32>(box.record.U32At(kRatingOffsets[j])));
-            target->DrawText(font, r.right + 100, y, misc[23 + j].Text(), 0);
-            DrawNumber(target, font, r.right + 130, y, derived[j]);
+            target->DrawText(rowFont, r.right + 100, y, misc[23 + j].Text(), 0);
+            DrawNumber(target, rowFont, r.right + 130, y, derived[j]);
         }
         target->DrawText(font, r.right + 35, r.top + 80, box.weapon.Text(), 0);
     }

@@ -96,6 +96,27 @@ int Bright(const rungame::Bmp& bmp, int left, int top, int right, int bottom, bo
     return n;
 }
 
+// The selection's rating rows: each figure starts 30 pixels right of its label (ratings at the
+// box's right + 35, derived values at + 130). The two pixel columns before a figure are clear of
+// text in every row, so no label runs into its figure.
+int TouchingLabels(const rungame::Bmp& bmp) {
+    static const int kBoxes[6][2] = {{43, 89},   {43, 394}, {168, 89},
+                                     {168, 394}, {296, 89}, {296, 394}};
+    int touching = 0;
+    for (const auto& box : kBoxes) {
+        for (int row = 0; row < 5; ++row) {
+            const int top = box[0] + 12 + 12 * row;
+            for (int x : {box[1] + 33, box[1] + 34, box[1] + 128, box[1] + 129}) {
+                for (int y = top; y < top + 12; ++y) {
+                    const rungame::Rgb p = bmp.Pixel(x, y);
+                    touching += p.r > 150 && p.g > 150 && p.b > 150 ? 1 : 0;
+                }
+            }
+        }
+    }
+    return touching;
+}
+
 // The ring drawn on the unit whose turn it is: its bright yellow pixels on the map area.
 struct Ring {
     int count = 0;
@@ -181,6 +202,7 @@ TEST(InStepGame, TwoNewPlayersPlayAGameFromTheMenuToTheRoomTheSameOnEveryRun) {
         EXPECT_GT(Bright(select, 11, 153, 200, 165, false, false), 20);
         EXPECT_EQ(Bright(select, 316, 153, 500, 165, false, false), 0);
         EXPECT_GT(Bright(select, 316, 153, 500, 165, false, true), 20);
+        EXPECT_EQ(TouchingLabels(select), 0);
 
         const std::string log = run->ReadText("netlog.txt");
         EXPECT_NE(log.find("Two-player game starts on map 0."), std::string::npos) << log;
