@@ -220,15 +220,6 @@ int OnKey(u32 key) {
         }
         TakeControlsBack();
         break;
-    case 'B':
-        // Stand-in until the barracks' roster completes the stick.
-        ChooseStandInStick();
-        break;
-    case 'T':
-        // Stand-in until the road clicks the jump tower.
-        PushScreen(RunTrainingScreen);
-        baseDone = 1;
-        break;
     default:
         break;
     }

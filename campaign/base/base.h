@@ -67,6 +67,3 @@ void DeleteMissionAndCampaign();
 
 // The base screen's runner.
 void RunBase();
-// Stand-in until the barracks' roster: the first available places chosen up to eighteen, each
-// with the practice kit.
-void ChooseStandInStick();
