@@ -3,6 +3,7 @@
 // saves, and the roster code typed in the rooms.
 #include "campaign/base/barracks.h"
 
+#include "campaign/base/airfield_seating.h"
 #include "campaign/base/base_common.h"
 #include "campaign/base/soldier_file.h"
 #include "campaign/base/soldier_info.h"
@@ -320,6 +321,12 @@ i32 ChosenIn(const Mission& mission, i32 first, i32 last) {
 } // namespace
 
 // ---- the module's operations
+
+void StoreStick() {
+    CountChosenPlaces();
+    // The stick's list follows the statuses, so that a saved Mission reads back.
+    AirfieldRebuildStick();
+}
 
 i32 CountChosenPlaces() {
     Mission* mission = currentMission;
@@ -639,6 +646,7 @@ void AutoChoose() {
     i32 stick = chosen;
     draw(18, 30, kStickSize, stick);
     mission->chosenCount = static_cast<u8>(chosen);
+    StoreStick();
     Barracks::BuildRosterLines();
 }
 

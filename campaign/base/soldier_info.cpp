@@ -173,6 +173,7 @@ int ToggleChosen(Control*, u32, i32, u32) {
             }
         }
     }
+    StoreStick();
     return 0;
 }
 
