@@ -17,28 +17,28 @@ inline constexpr const char* kOnNewCampaign = "move 320 188\nwait 50\n";
 
 // From the base at a new campaign's view to the training selection: the enlisted room, its
 // roster, complete the stick, back, back; the assembly field; the jump tower. The waits add up
-// to the half second the road has always spent at the base, so that a mission starts in the same
-// second of the clock as it did.
+// to the half second the road has always spent at the base, each a whole number of frames (three
+// frames are 50 ms), so that a mission starts at the same moment of the clock as it did.
 inline constexpr const char* kBaseToTraining = R"(key HOME tap
-wait 30
+wait 50
 click 300 350
-wait 60
+wait 50
 click 520 440
-wait 60
+wait 50
 click 320 440
-wait 40
+wait 50
 click 185 437
-wait 60
+wait 50
 click 590 445
-wait 60
+wait 50
 key END tap
-wait 30
+wait 50
 click 500 380
-wait 60
+wait 50
 key HOME tap
-wait 30
+wait 50
 click 300 200
-wait 70
+wait 50
 )";
 
 // Ends on the practice map's first turn.
@@ -63,29 +63,30 @@ inline std::string ToPracticeAfter(int ms) {
 // the first eighteen available men of a new campaign's roster (places 1, 2, 4-8, 10, 11, 14, 16,
 // 18, 20, 21, 23-26), each opened from his bunk and chosen in his file. The waits at the base
 // come to the same half second plus ms as the other road's, so the mission starts in the same
-// second of the clock; ms must be at least the 3,390 ms the choosing takes.
+// second of the clock; ms must be at least the 3,800 ms the choosing takes. Every wait is a
+// whole number of frames (three frames are 50 ms), so the waits add up without rounding.
 inline std::string ToPracticeChoosingAfter(int ms) {
     auto choose = [](int x, int y) {
         return "click " + std::to_string(x) + " " + std::to_string(y) +
-               "\nwait 50\nclick 76 197\nwait 30\nkey ESCAPE tap\nwait 50\n";
+               "\nwait 50\nclick 76 197\nwait 50\nkey ESCAPE tap\nwait 50\n";
     };
     std::string s = std::string("wait 300\n") + kOnNewCampaign +
-                    "key RETURN tap\nwait 300\nkey HOME tap\nwait 30\nclick 520 300\nwait 60\n";
+                    "key RETURN tap\nwait 300\nkey HOME tap\nwait 50\nclick 520 300\nwait 50\n";
     // The officers' room from x 0, then x 480 and x 960 (Right held for 30 frames), then End.
     s += choose(458, 320) + choose(497, 320) + choose(614, 310);
-    s += "move 320 100\nkey RIGHT down\nwait 500\nkey RIGHT up\nwait 30\n";
+    s += "move 320 100\nkey RIGHT down\nwait 500\nkey RIGHT up\nwait 50\n";
     s += choose(339, 340) + choose(388, 320) + choose(433, 285) + choose(455, 350) +
          choose(551, 290);
-    s += "move 320 100\nkey RIGHT down\nwait 500\nkey RIGHT up\nwait 30\n";
+    s += "move 320 100\nkey RIGHT down\nwait 500\nkey RIGHT up\nwait 50\n";
     s += choose(183, 350) + choose(490, 330);
-    s += "key END tap\nwait 30\n" + choose(385, 300);
+    s += "key END tap\nwait 50\n" + choose(385, 300);
     // Out to the base and into the enlisted room, at x 0.
-    s += "click 590 440\nwait 60\nclick 300 350\nwait 60\n";
+    s += "click 590 440\nwait 50\nclick 300 350\nwait 50\n";
     s += choose(194, 240) + choose(310, 360) + choose(372, 345) + choose(446, 330) +
          choose(518, 300) + choose(555, 300) + choose(610, 345);
-    s += "click 590 445\nwait 60\nkey END tap\nwait 30\nclick 500 380\nwait 60\nkey HOME tap\nwait "
-         "30\nclick 300 200\nwait 70\n";
-    return s + "wait " + std::to_string(ms - 3390) + "\nclick 480 445\nwait 2000\n";
+    s += "click 590 445\nwait 50\nkey END tap\nwait 50\nclick 500 380\nwait 50\nkey HOME tap\nwait "
+         "50\nclick 300 200\nwait 50\n";
+    return s + "wait " + std::to_string(ms - 3800) + "\nclick 480 445\nwait 2000\n";
 }
 
 // The start up to the training selection only (the list and its first scenario shown).

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kSteps = 8;
 constexpr int kBurstSnaps = 14;
-constexpr int kRoundPresses = 51;
+constexpr int kRoundPresses = 83;
 constexpr int kContinueSnaps = 8;
 constexpr int kBlastSnaps = 16;
 
