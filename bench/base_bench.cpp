@@ -47,7 +47,7 @@ void BaseFrame(benchmark::State& state) {
     // The pointer over the headquarters, its label shown; no scroll.
     mainSystem.mouseX = 320;
     mainSystem.mouseY = 200;
-    baseHovered = 5;
+    baseHovered = state.range(1) ? 5 : -1;
     baseHeldArrow = 0;
     const size_t bytes = 640 * 480 * static_cast<size_t>(baseForm->surface->BytesPerPixel());
     const auto start = std::chrono::steady_clock::now();
@@ -63,6 +63,6 @@ void BaseFrame(benchmark::State& state) {
     no24BitMode = keep;
 }
 
-BENCHMARK(BaseFrame)->Arg(24)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaseFrame)->Args({24, 1})->Args({16, 1})->Args({16, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace
