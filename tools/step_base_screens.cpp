@@ -23,6 +23,7 @@
 #include "tools/image_writers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -126,10 +127,18 @@ Canvas8 BasePanorama() {
     c.FillRect(70, 144, 110, 152, Brown(10));
     c.Line(110, 148, 520, 250, Grey(18));
     c.FillRect(180, 244, 200, 255, Straw(10));
-    // 2 the Nissen huts.
-    NissenHut(c, 220, 420, 50);
-    NissenHut(c, 330, 410, 58);
-    c.FillRect(170, 420, 420, 430, Brown(5));
+    // 2 the Nissen huts: a long one seen from its side, two ends before it.
+    for (int x = 170; x <= 420; ++x) {
+        const double u = (x - 295) / 126.0;
+        const int top = 268 + static_cast<int>(40 * (1 - std::sqrt(std::max(0.0, 1 - u * u))));
+        c.Line(x, top, x, 400, (x / 4) % 2 ? Stone(9) : Stone(11));
+    }
+    for (int x = 190; x < 410; x += 44) {
+        c.FillRect(x, 330, x + 14, 342, Straw(13));
+    }
+    NissenHut(c, 225, 428, 52);
+    NissenHut(c, 350, 428, 60);
+    c.FillRect(164, 426, 425, 430, Brown(5));
     // 3 the officers' house.
     House(c, 440, 218, 605, 355, Brick(6), Stone(5));
     // 4 the quartermaster's store: a long shed with a loading door.

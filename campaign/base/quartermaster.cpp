@@ -83,6 +83,7 @@ constexpr RECT kSummaryButtons[5] = {{170, 420, 204, 455},
 constexpr i32 kSummaryHintEntries[5] = {0, 27, 28, 9, 8};
 
 GMemo* quartermasterItemMemo = nullptr;
+String summaryHints[5];
 
 void Place(GSpriteComponents* set, i32 index, i32 x, i32 y) {
     if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
@@ -710,6 +711,9 @@ void SetupSummary() {
     Place(quartermasterIcons, 4, 376, 420);
     LoadTextEntries("text\\equipment.trc", quartermasterTypeNames, kQuartermasterKinds, 0);
     LoadTextEntries("text\\qm.trc", quartermasterHeadings, 3, 0);
+    for (i32 i = 0; i < 5; ++i) {
+        summaryHints[i] = LoadTextEntry("text\\hint.trc", kSummaryHintEntries[i]);
+    }
     quartermasterNameList = MakeList(surface, 200, 419);
     quartermasterCountList = MakeList(surface, 400, 430);
     FillSummaryLists();
@@ -835,8 +839,7 @@ void RunQuartermasterSummary() {
                 const RECT& button = kSummaryButtons[h];
                 surface->SetColorRgb(255, 255, 255);
                 surface->DrawText(BarFont(kFontArialFace, 0, 1), button.left, button.bottom,
-                                  LoadTextEntry("text\\hint.trc", kSummaryHintEntries[h]).Text(),
-                                  0);
+                                  summaryHints[h].Text(), 0);
             }
             FlipWithPointer(surface);
         }
