@@ -85,6 +85,8 @@ void AutoChoose();
 
 // The places with status 1 of the current Mission, stored back as its chosen count.
 i32 CountChosenPlaces();
+// The chosen count and the stick's list of places brought in line with the statuses.
+void StoreStick();
 // The roster code typed: every empty place becomes available.
 void CheckTypedCode();
 

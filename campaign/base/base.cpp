@@ -179,6 +179,19 @@ void DrawLabel() {
     surface->DrawText(font, baseLabelX - baseForm->viewOrigin.x, baseLabelY, label.Text(), 0);
 }
 
+void DrawFrame() {
+    if (!baseForm) {
+        return;
+    }
+    GGraphPrimitive* surface = baseForm->surface;
+    surface->Lock();
+    EdgeScroll();
+    baseForm->Draw();
+    surface->Unlock();
+    DrawLabel();
+    FlipWithPointer(surface);
+}
+
 int OnKeyDown(u32 key) {
     if (key == VK_LEFT || key == VK_RIGHT) {
         baseHeldArrow = static_cast<i32>(key);
@@ -219,15 +232,6 @@ int OnKey(u32 key) {
             LoadGameFromBase();
         }
         TakeControlsBack();
-        break;
-    case 'B':
-        // Stand-in until the barracks' roster completes the stick.
-        ChooseStandInStick();
-        break;
-    case 'T':
-        // Stand-in until the road clicks the jump tower.
-        PushScreen(RunTrainingScreen);
-        baseDone = 1;
         break;
     default:
         break;
@@ -294,12 +298,7 @@ void RunBase() {
     ShowDefaultPointerOn(surface);
     while (!baseDone) {
         if (mainSystem.active && surface->width > 0) {
-            surface->Lock();
-            Base::EdgeScroll();
-            baseForm->Draw();
-            surface->Unlock();
-            Base::DrawLabel();
-            FlipWithPointer(surface);
+            Base::DrawFrame();
         }
         mainSystem.DoEvent();
     }

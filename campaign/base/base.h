@@ -39,6 +39,8 @@ void Build();
 void Teardown();
 void EdgeScroll();
 void DrawLabel();
+// One drawn frame: the scroll, the panorama, the label, the pointer and the flip.
+void DrawFrame();
 int OnKey(u32 key);
 int OnKeyDown(u32 key);
 // The click of hot spot i.
@@ -67,6 +69,3 @@ void DeleteMissionAndCampaign();
 
 // The base screen's runner.
 void RunBase();
-// Stand-in until the barracks' roster: the first available places chosen up to eighteen, each
-// with the practice kit.
-void ChooseStandInStick();

@@ -12,7 +12,9 @@
 namespace {
 
 std::string Script() {
-    std::string script = road::kToPractice;
+    // Held four seconds on the training screen: the stick the roster completes lands where the
+    // Germans find it in range.
+    std::string script = road::ToPracticeAfter(4000);
     for (int i = 0; i < 150; ++i) {
         script += "key SPACE tap\nwait 200\n";
     }

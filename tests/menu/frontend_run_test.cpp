@@ -175,14 +175,14 @@ TEST(FrontEndRun, TheRoadToAPracticeMissionAndBack) {
         }
         EXPECT_LT(differing, 640 * 480 / 100) << name;
     }
-    // The base shows its panorama where a new campaign opens it, its middle third.
+    // The base shows its panorama where the road left it, at the jump tower's end.
     const rungame::Bmp panorama =
         rungame::ReadBmpFile(std::string(ZAN_DATA_DIR) + "/stills/baseover.gef");
     ASSERT_TRUE(panorama.ok);
     int shown = 0;
     for (int y = 0; y < 480; y += 4) {
         for (int x = 0; x < 640; x += 4) {
-            shown += base.Pixel(x, y) == panorama.Pixel(640 + x, y);
+            shown += base.Pixel(x, y) == panorama.Pixel(x, y);
         }
     }
     EXPECT_GT(shown, 160 * 120 * 95 / 100);
@@ -194,9 +194,8 @@ TEST(FrontEndRun, TheRoadToAPracticeMissionAndBack) {
     EXPECT_GT(CountEntry(menu, kLabel, 3), 40);
     ExpectInOrder(run.ReadText("eventlog.txt"),
                   {"RunMainMenu", "New campaign", "RunMainMenu finished", "RunBase",
-                   "Stand-in barracks: 18 men chosen.", "RunTrainingScreen",
-                   "Training started: scenario 0", "RunScoreScreen", "RunBase", "RunMainMenu",
-                   "RunMainMenu finished"});
+                   "RunRosterScreen", "RunTrainingScreen", "Training started: scenario 0",
+                   "RunScoreScreen", "RunBase", "RunMainMenu", "RunMainMenu finished"});
     ExpectSameRuns(kRoad, {"training.bmp", "base.bmp", "menu.bmp"});
 }
 

@@ -88,13 +88,12 @@ TEST(MenuSave, ANewCampaignSavedAtTheMenuLoadsBackIntoTheBaseLabelledAsTyped) {
     }
 }
 
-// The stand-in base's quick save and load: F2 keeps the base with no man chosen in the second
-// holder; B then chooses the stick; F3 brings the saved base back, and the plate answers its
-// keys again (Esc, Esc quit through the menu).
+// The base's quick save and load: F2 keeps the base with no man chosen in the second holder; the
+// roster then completes the stick; F3 brings the saved base back, whose roster is empty again,
+// and the base answers its keys (Esc through the rooms and the menu quits).
 const std::string kBaseScript = std::string("wait 300\n") + road::kOnNewCampaign +
                                 R"(key RETURN tap
 wait 300
-snap none.bmp
 key F2 tap
 wait 500
 click 100 216
@@ -102,27 +101,46 @@ wait 100
 type at the base
 key RETURN tap
 wait 500
-key B tap
-wait 200
+key HOME tap
+wait 50
+click 300 350
+wait 300
+click 520 440
+wait 300
+snap none.bmp
+click 320 440
+wait 100
 snap chosen.bmp
+click 185 437
+wait 300
+click 590 445
+wait 300
 key F3 tap
 wait 500
 click 100 216
 wait 100
 click 528 444
 wait 800
+click 300 350
+wait 300
+click 520 440
+wait 300
 snap after.bmp
+key ESCAPE tap
+wait 300
+key ESCAPE tap
+wait 300
 key ESCAPE tap
 wait 300
 key ESCAPE tap
 wait 300
 )";
 
-// The pixels two pictures share.
-int SameView(const rungame::Bmp& a, const rungame::Bmp& b) {
+// The pixels of the roster's list that two pictures share.
+int SameList(const rungame::Bmp& a, const rungame::Bmp& b) {
     int n = 0;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
+    for (int y = 134; y <= 409; ++y) {
+        for (int x = 200; x <= 460; ++x) {
             n += a.Pixel(x, y) == b.Pixel(x, y);
         }
     }
@@ -131,7 +149,7 @@ int SameView(const rungame::Bmp& a, const rungame::Bmp& b) {
 
 TEST(MenuSave, TheBasesF2KeepsTheBaseAndF3BringsItBack) {
     const rungame::RunResult run = rungame::RunGame(kBaseScript, {}, 90);
-    ASSERT_FALSE(run.timedOut) << "the plate lost its keys after the load/save screen";
+    ASSERT_FALSE(run.timedOut) << "the base lost its keys after the load/save screen";
     EXPECT_EQ(run.exitCode, 0);
     const std::string ini = run.ReadText("save/game/save2/save.ini");
     EXPECT_NE(ini.find("Section=0"), std::string::npos) << ini;
@@ -140,8 +158,9 @@ TEST(MenuSave, TheBasesF2KeepsTheBaseAndF3BringsItBack) {
     const rungame::Bmp chosen = run.ReadBmp("chosen.bmp");
     const rungame::Bmp after = run.ReadBmp("after.bmp");
     ASSERT_TRUE(none.ok && chosen.ok && after.ok);
-    // Only the pointer has moved.
-    EXPECT_GT(SameView(none, after), 640 * 480 - 32 * 32) << "F3 did not bring the base back";
+    constexpr int kList = 276 * 261;
+    EXPECT_LT(SameList(none, chosen), kList) << "the roster chose nobody";
+    EXPECT_EQ(SameList(none, after), kList) << "F3 did not bring the saved base back";
 }
 
 } // namespace

@@ -38,7 +38,7 @@ constexpr int kBlastSnaps = 16;
 // the harness cleared, Space pressed for each unit passed over, and the view on the unit whose
 // turn it is.
 std::string Start(int ms, int passedOver) {
-    std::string s = road::ToPracticeAfter(ms) + R"(move 320 200
+    std::string s = road::ToPracticeChoosingAfter(ms) + R"(move 320 200
 wait 100
 type velvetcup
 wait 200
