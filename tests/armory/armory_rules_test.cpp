@@ -3,6 +3,7 @@
 #include "campaign/base/armory.h"
 #include "campaign/base/armory_rules.h"
 #include "engine/ui/list_box.h"
+#include "engine/ui/regions.h"
 #include "model/objects/items.h"
 #include "model/scenario/mission.h"
 
@@ -243,6 +244,11 @@ TEST(ArmoryDesk, TheNationTableIsTheRecords) {
         }
     }
     EXPECT_EQ(zero, std::vector<i32>(armoryRackKinds, armoryRackKinds + kArmoryRackCount));
+    // A kind without a rack holds no point, not even the corner (0, 0).
+    RectRegion empty;
+    empty.SetRect(armoryRackRects[0]);
+    EXPECT_FALSE(empty.PointIn(0, 0));
+    EXPECT_FALSE(empty.PointIn(-1, -1));
 }
 
 } // namespace

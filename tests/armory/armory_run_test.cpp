@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -94,6 +95,24 @@ snap desk.bmp
 key ESCAPE tap
 wait 200
 snap back.bmp
+move 335 450
+wait 50
+click 335 450
+wait 200
+click 230 120
+wait 100
+snap explosive.bmp
+key ESCAPE tap
+wait 200
+key HOME tap
+wait 50
+click 180 300
+wait 50
+click 300 100
+wait 50
+move 620 300
+wait 100
+snap edge.bmp
 key ESCAPE tap
 wait 100
 )";
@@ -114,7 +133,10 @@ wait 100
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
+    const Bmp explosive = rungame::ReadBmpFile("explosive.bmp");
+    const Bmp edge = rungame::ReadBmpFile("edge.bmp");
     ASSERT_TRUE(room.ok && label.ok && detail.ok && clips.ok && desk.ok && back.ok);
+    ASSERT_TRUE(explosive.ok && edge.ok);
     const Rgb yellow{255, 255, 0};
     // The label at the rack's corner in light grey.
     EXPECT_GT(CountColour(label, 466, 263, 640, 285, Rgb{220, 220, 220}), 20);
@@ -123,8 +145,43 @@ wait 100
     EXPECT_GT(CountColour(detail, 19, 34, 193, 34, yellow), 150);
     EXPECT_EQ(CountColour(detail, 204, 89, 260, 89, yellow), 0);
     EXPECT_GT(CountColour(clips, 204, 89, 260, 89, yellow), 50);
-    // The room remembered where it was left: End, then the desk and back.
-    EXPECT_EQ(armoryViewOrigin[0], 1280);
+    // An explosive (rack 30 seen from x 1280): its clip frame takes no click, the weapon stays
+    // framed, and no clip is pictured.
+    EXPECT_GT(CountColour(explosive, 19, 34, 193, 34, yellow), 150);
+    EXPECT_EQ(CountColour(explosive, 204, 89, 260, 89, yellow), 0);
+    EXPECT_EQ(CountColour(explosive, 210, 95, 255, 140, Rgb{255, 255, 0}), 0);
+    // The workbench and the bare wall open nothing: the room stayed up to the edge snap, whose
+    // label for rack 18 (x 600) is moved left to end inside the screen.
+    i32 labelLeft = 640, labelRight = -1;
+    for (i32 y = 251; y < 275; ++y) {
+        for (i32 x = 400; x < 640; ++x) {
+            if (edge.Pixel(x, y) == Rgb{220, 220, 220}) {
+                labelLeft = std::min(labelLeft, x);
+                labelRight = std::max(labelRight, x);
+            }
+        }
+    }
+    EXPECT_LT(labelLeft, 600);
+    EXPECT_GT(labelRight, 620);
+    // Each screen shows its still at the room's origin: x 0 on entry; 1280 after End, through the
+    // desk and back, and behind the detail opened there.
+    const Bmp still = rungame::ReadBmpFile("stills/armory.gef");
+    const Bmp counter = rungame::ReadBmpFile("stills/armoryd.gef");
+    ASSERT_TRUE(still.ok && counter.ok && still.width == 1920 && counter.width == 1920);
+    auto rowMatches = [](const Bmp& shot, const Bmp& picture, i32 origin, i32 y) {
+        i32 same = 0;
+        for (i32 x = 300; x < 640; ++x) {
+            same += shot.Pixel(x, y) == picture.Pixel(origin + x, y);
+        }
+        return same;
+    };
+    EXPECT_EQ(rowMatches(room, still, 0, 100), 340);
+    EXPECT_EQ(rowMatches(back, still, 1280, 100), 340);
+    EXPECT_LT(rowMatches(back, still, 0, 100), 340);
+    EXPECT_EQ(rowMatches(explosive, counter, 1280, 400), 340);
+    // The room remembered where it was left: Home at the last visit.
+    EXPECT_EQ(armoryViewOrigin[0], 0);
+    EXPECT_EQ(armoryLastLabel, 18);
     ResetArmoryState();
     EXPECT_EQ(armoryViewOrigin[0], 0);
     // The desk after the standard loadout: kind 13 issued once.

@@ -6,6 +6,7 @@
 #include "campaign/base/assembly.h"
 #include "campaign/base/assembly_rules.h"
 #include "model/scenario/mission.h"
+#include "tactical/info_bar_common.h"
 #include "tactical_infobar/started_game.h"
 #include "test_helpers.h"
 
@@ -22,6 +23,7 @@ inline void StartOnce() {
     }
     dir = new TempDir();
     infobartest::StartGame();
+    EnterTrueColour(); // the base's screen, which the assembly area draws on
     namespace fs = std::filesystem;
     fs::remove("save");
     for (const char* folder : {"save/game", "save/barracks", "save/qm", "save/armory",

@@ -181,6 +181,15 @@ TEST(AssemblyTexts, PortraitFiguresLettersAndRoom) {
     EXPECT_GT(CountColour(shot, 62, 50, 76, 66, rungame::Rgb{100, 100, 255}), 3) << "E row 0";
     EXPECT_GT(CountColour(shot, 62, 105, 76, 121, rungame::Rgb{100, 100, 225}), 3) << "E row 1";
     EXPECT_EQ(CountColour(shot, 116, 50, 150, 66, rungame::Rgb{255, 50, 0}), 0) << "no skills";
+
+    // A chosen count past the stick (raw from a screen save) draws the eighteen positions and
+    // no more; fewer men than the count leave the missing positions empty.
+    op.mission->chosenCount = 40;
+    op.mission->chosen[17] = -1;
+    const rungame::Bmp past = Shot(screen);
+    ASSERT_TRUE(past.ok);
+    EXPECT_EQ(Light(past, 600, 60, 622, 100), 0) << "position 17 has no man";
+    EXPECT_GT(Light(past, 540, 60, 580, 100), 5) << "position 16 has his figures";
 }
 
 TEST(AssemblyTexts, FirearmsShowEightRowsAndExplosivesFour) {
