@@ -127,8 +127,8 @@ wait 100
     const Bmp desk = rungame::ReadBmpFile("desk.bmp");
     const Bmp back = rungame::ReadBmpFile("back.bmp");
     if (const char* keep = std::getenv("ZAN_KEEP_SNAPS")) {
-        for (const char* name :
-             {"room.bmp", "label.bmp", "detail.bmp", "clips.bmp", "desk.bmp", "back.bmp"}) {
+        for (const char* name : {"room.bmp", "label.bmp", "detail.bmp", "clips.bmp", "desk.bmp",
+                                 "back.bmp", "explosive.bmp", "edge.bmp"}) {
             std::filesystem::copy_file(name, std::string(keep) + "/" + name,
                                        std::filesystem::copy_options::overwrite_existing);
         }
