@@ -999,7 +999,28 @@ static void BuildInfoBar(const Context& context) {
     };
     misc.resize(53);
     WriteTexts(context, "misc.trc", misc);
-    WriteTexts(context, "sldrinfo.trc", {"Soldier", "None", "Unknown"});
+    // Entry 0: the soldier information screen's captions, a line beside each row of values.
+    // The memo's lines are 12 pixels apart and the rows 14, so two blank lines keep each
+    // caption within half a line of its row; a no-break space starts the rank's line.
+    const std::string captions = "Exp         Home town\r\n"
+                                 "Crg         Service\r\n"
+                                 "Str         Serial no.\r\n"
+                                 "Agl         Age\r\n"
+                                 "\r\n"
+                                 "Wpn         Jumps\r\n"
+                                 "\xA0           Rank\r\n"
+                                 "AP          Medals\r\n"
+                                 "Init\r\n"
+                                 "Nerv\r\n"
+                                 "Cmbt\r\n"
+                                 "\r\n"
+                                 "Stam\r\n"
+                                 "\r\n"
+                                 "Shot\r\n"
+                                 "Thro\r\n"
+                                 "Spec\r\n"
+                                 "Lang";
+    WriteTexts(context, "sldrinfo.trc", {captions, "None", "Unknown"});
     WriteTexts(context, "language.trc", {"English", "French", "German"});
     WriteTexts(context, "wounds.trc",
                {"Head",       "Neck",      "Right shoulder", "Left shoulder", "Chest",
@@ -1087,9 +1108,27 @@ static void BuildInfoBar(const Context& context) {
     WriteTexts(context, "encyclop.trc", encyclop);
     // Ranks: the full rank at its number and the short one at + 28 for every rank; the
     // two-player German team's at + 42 (the info bar) and + 55 (the award screen).
+    const char* const fullRanks[soldiers::kRankCount] = {"Lieutenant Colonel",
+                                                         "Major",
+                                                         "Captain",
+                                                         "First Lieutenant",
+                                                         "Second Lieutenant",
+                                                         "Technical Sergeant",
+                                                         "Staff Sergeant",
+                                                         "Technician Fifth Grade",
+                                                         "Sergeant",
+                                                         "Corporal",
+                                                         "Private First Class",
+                                                         "Private",
+                                                         "Schuetze",
+                                                         "Gefreiter",
+                                                         "Unteroffizier",
+                                                         "Feldwebel",
+                                                         "Leutnant",
+                                                         "Monsieur"};
     std::vector<std::string> ranks(72);
     for (int r = 0; r < soldiers::kRankCount; ++r) {
-        ranks[static_cast<size_t>(r)] = soldiers::kRankNames[r];
+        ranks[static_cast<size_t>(r)] = fullRanks[r];
         ranks[static_cast<size_t>(r + 28)] = soldiers::kRankNames[r];
     }
     for (int r = soldiers::kSchuetze; r <= soldiers::kLeutnant; ++r) {

@@ -1,14 +1,48 @@
-// The base and the hooks the front end calls around it. The base screen is a stand-in plate until
-// the base and its buildings are built: it names its keys and the number of men chosen; B stands
-// for the barracks, T opens the training selection, Esc leaves.
+// The base: the campaign's hub, a panorama three screens wide with ten hot spots on its
+// buildings, and the hooks the front end calls around it.
 #pragma once
 
+#include "engine/util/gstring.h"
 #include "engine/util/types.h"
+
+class DigSound;
+class GForm;
+class RectRegion;
+
+constexpr i32 kBaseHotSpots = 10;
 
 // The panorama's x and y shown at the screen's top-left, kept for the run.
 extern i32 baseScrollOrigin[2];
+extern GForm* baseForm;
+extern RectRegion* baseHotSpots[kBaseHotSpots];
+// Label i is entry i + 1 of "text\base.trc".
+extern String baseLabels[kBaseHotSpots];
+// The hot spot under the pointer (-1 none) and the one whose label was last placed.
+extern i32 baseHovered;
+extern i32 baseLastLabel;
+// The label's place: x in panorama pixels, y on the screen.
+extern i32 baseLabelX;
+extern i32 baseLabelY;
+// 0, or the arrow key held (37 Left, 39 Right).
+extern i32 baseHeldArrow;
+extern u8 baseDone;
+// An ambient sample; nothing loads or plays one into it.
+extern DigSound baseSound;
+
+// The hot spots' rectangles (left, top, right, bottom, inclusive, panorama pixels).
+extern const i32 kBaseHotSpotRects[kBaseHotSpots][4];
 
 namespace Base {
+// The form, its hot spots and the labels; the view at baseScrollOrigin.
+void Build();
+// The tear-down: the view origin kept, the form and the hot spots deleted.
+void Teardown();
+void EdgeScroll();
+void DrawLabel();
+int OnKey(u32 key);
+int OnKeyDown(u32 key);
+// The click of hot spot i.
+void OnHotSpotClick(i32 spot);
 // Called before the base is pushed (new campaign, continue, load); no effect.
 void Enter();
 // The base's exit hook: safe at any time; it does not touch the screen stack.
@@ -33,7 +67,3 @@ void DeleteMissionAndCampaign();
 
 // The base screen's runner.
 void RunBase();
-// The stand-in barracks: the first places of status 0 chosen until the stick holds eighteen,
-// each with the practice kit (a BAR, four clips, two hand grenades, a medical kit and two
-// crickets). Nothing without a Mission.
-void ChooseStandInStick();

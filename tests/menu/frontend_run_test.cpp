@@ -175,7 +175,17 @@ TEST(FrontEndRun, TheRoadToAPracticeMissionAndBack) {
         }
         EXPECT_LT(differing, 640 * 480 / 100) << name;
     }
-    EXPECT_GT(Count(base, kYellow, 200, 325, 440, 345), 30);
+    // The base shows its panorama where a new campaign opens it, its middle third.
+    const rungame::Bmp panorama =
+        rungame::ReadBmpFile(std::string(ZAN_DATA_DIR) + "/stills/baseover.gef");
+    ASSERT_TRUE(panorama.ok);
+    int shown = 0;
+    for (int y = 0; y < 480; y += 4) {
+        for (int x = 0; x < 640; x += 4) {
+            shown += base.Pixel(x, y) == panorama.Pixel(640 + x, y);
+        }
+    }
+    EXPECT_GT(shown, 160 * 120 * 95 / 100);
     // The menu again, with the Mission in memory: Continue and Save are on.
     const rungame::Bmp menu = run.ReadBmp("menu.bmp");
     EXPECT_EQ(CountEntry(menu, kGrey, 1), 0);

@@ -54,14 +54,16 @@ bool Is(const String* text, const char* expected) {
     return text && std::strcmp(text->Text(), expected) == 0;
 }
 
-// A Mission with the stand-in barracks' stick of count men.
+// A Mission whose first count available men are chosen.
 void MissionWithStick(int count) {
     delete currentMission;
     currentMission = new Mission(0);
-    ChooseStandInStick();
-    for (int n = count; n < kStickSize; ++n) {
-        currentMission->slots[currentMission->chosen[n]].slotStatus = kPlaceAvailable;
-        currentMission->chosen[n] = -1;
+    int chosen = 0;
+    for (SoldierSlot& slot : currentMission->slots) {
+        if (chosen < count && slot.slotStatus == kPlaceAvailable) {
+            slot.slotStatus = kPlaceChosen;
+            currentMission->chosen[chosen++] = static_cast<i8>(&slot - currentMission->slots);
+        }
     }
     currentMission->chosenCount = static_cast<u8>(count);
 }
