@@ -2,13 +2,17 @@
 // kinds missing, draw-all, the single moves, and the desk's list that the moves rebuild.
 #include "campaign/base/armory.h"
 #include "campaign/base/armory_rules.h"
+#include "campaign/saves/screen_saves.h"
 #include "engine/ui/list_box.h"
 #include "engine/ui/regions.h"
 #include "model/objects/items.h"
 #include "model/scenario/mission.h"
 
+#include "test_helpers.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -249,6 +253,43 @@ TEST(ArmoryDesk, TheNationTableIsTheRecords) {
     empty.SetRect(armoryRackRects[0]);
     EXPECT_FALSE(empty.PointIn(0, 0));
     EXPECT_FALSE(empty.PointIn(-1, -1));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ArmorySaves, AnIssueSavedAndLoadedOnceTheBarracksHasCountedTheStick) {
+    TempDir dir;
+    std::filesystem::create_directories("save/armory");
+    Operation op;
+    // The barracks' state: eighteen chosen, the stick's entries not yet filled.
+    op.mission.chosenCount = kStickSize;
+    for (i8& entry : op.mission.chosen) {
+        entry = -1;
+    }
+    op.Supply(13, 4, 30);
+    op.Supply(5, 18, 60);
+    ArmoryStandardLoadout();
+    op.mission.slots[0].kit.AddWeapon(9, 1);
+    ASSERT_EQ(SaveScreenFile(ScreenSaveKind::kArmory, 2, "Issue two"), 0);
+    const std::string file = TempDir::Read("save/armory/2.sav");
+    ASSERT_EQ(file.size(), ScreenSaveFile::kArmorySize);
+    auto at = [&](size_t offset) {
+        return static_cast<i32>(LoadU32(reinterpret_cast<const u8*>(file.data() + offset)));
+    };
+    // The supply's counts come before the stock's.
+    EXPECT_EQ(at(63 + 4 * 13), 3);   // supply weapons
+    EXPECT_EQ(at(207 + 4 * 13), 10); // supply clips
+    EXPECT_EQ(at(351 + 4 * 13), 1);  // stock weapons
+    EXPECT_EQ(at(495 + 4 * 13), 20); // stock clips
+    ArmoryDrawAll();
+    ASSERT_EQ(LoadScreenFile(ScreenSaveKind::kArmory, 2), 0);
+    EXPECT_EQ(op.stock().weaponCount[13], 1);
+    EXPECT_EQ(op.mission.missionSupply.weaponCount[13], 3);
+    EXPECT_EQ(op.stock().weaponCount[5], 18);
+    // A load takes the men's weapons away.
+    EXPECT_EQ(op.mission.slots[0].kit.weaponCount[9], 0);
 }
 
 } // namespace
