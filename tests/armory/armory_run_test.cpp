@@ -51,6 +51,11 @@ i32 CountColour(const Bmp& shot, i32 left, i32 top, i32 right, i32 bottom, Rgb c
 
 TEST(ArmoryRun, RoomDetailAndDeskAsAPlayerUsesThem) {
     TempDir dir;
+    // The logs stay in the scratch directory, never written through a link into the data set.
+    for (const char* log : {"eventlog.txt", "errorlog.txt", "loadlog.txt", "savelog.txt",
+                            "netlog.txt", "graphicslog.txt", "uberlog.txt"}) {
+        TempDir::Write(log, "");
+    }
     infobartest::StartGame();
     Mission mission(0);
     currentMission = &mission;

@@ -16,12 +16,22 @@
 
 namespace assemblytest {
 
+// The logs written in the scratch directory itself, never through a link into the data set.
+inline void KeepLogsHere() {
+    for (const char* log :
+         {"eventlog.txt", "errorlog.txt", "loadlog.txt", "savelog.txt", "netlog.txt", "dumplog.txt",
+          "exchlog.txt", "graphicslog.txt", "mission.log", "uberlog.txt"}) {
+        TempDir::Write(log, "");
+    }
+}
+
 inline void StartOnce() {
     static TempDir* dir = nullptr;
     if (dir) {
         return;
     }
     dir = new TempDir();
+    KeepLogsHere();
     infobartest::StartGame();
     EnterTrueColour(); // the base's screen, which the assembly area draws on
     namespace fs = std::filesystem;
