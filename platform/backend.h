@@ -64,7 +64,8 @@ void RequestClose();
 
 // ---- scripted input (headless) ----------------------------------------------------------------
 // One command a line: "wait MS", "key NAME down|up|tap", "type TEXT", "move X Y", "click X Y",
-// "rclick X Y", "snap FILE", "focus out|in", "sync" (SyncSockets), "stall MS" (MS ms of real
+// "rclick X Y", "press X Y" and "release X Y" (the left button held down and let go there),
+// "snap FILE", "focus out|in", "sync" (SyncSockets), "stall MS" (MS ms of real
 // time with nothing pumped), "close"; blank lines and lines starting with '#' are
 // skipped. "wait" delays the next command by MS virtual ms; every other command runs, in order,
 // once the input of the commands before it has been taken from the queue. When the script ends

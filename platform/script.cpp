@@ -24,6 +24,8 @@ enum class Kind {
     Move,
     Click,
     RightClick,
+    Press,
+    Release,
     Snap,
     FocusOut,
     FocusIn,
@@ -119,11 +121,15 @@ bool ParseLine(const std::string& raw, Command* command) {
         command->text = detail::Utf8To1252(line.substr(at + 1));
         return true;
     }
-    if ((verb == "move" || verb == "click" || verb == "rclick") && words.size() == 2 &&
-        ParseInt(words[0], -100000, 100000, &a) && ParseInt(words[1], -100000, 100000, &b)) {
-        command->kind = verb == "move"    ? Kind::Move
-                        : verb == "click" ? Kind::Click
-                                          : Kind::RightClick;
+    if ((verb == "move" || verb == "click" || verb == "rclick" || verb == "press" ||
+         verb == "release") &&
+        words.size() == 2 && ParseInt(words[0], -100000, 100000, &a) &&
+        ParseInt(words[1], -100000, 100000, &b)) {
+        command->kind = verb == "move"      ? Kind::Move
+                        : verb == "click"   ? Kind::Click
+                        : verb == "press"   ? Kind::Press
+                        : verb == "release" ? Kind::Release
+                                            : Kind::RightClick;
         command->x = static_cast<int>(a);
         command->y = static_cast<int>(b);
         return true;
@@ -208,6 +214,11 @@ void Run(const Command& c) {
         detail::MouseMove(c.x, c.y);
         detail::MouseButton(c.kind == Kind::Click ? 0 : 1, true);
         detail::MouseButton(c.kind == Kind::Click ? 0 : 1, false);
+        break;
+    case Kind::Press:
+    case Kind::Release:
+        detail::MouseMove(c.x, c.y);
+        detail::MouseButton(0, c.kind == Kind::Press);
         break;
     case Kind::Snap:
         WriteBmp24(c.text, LastPicture());

@@ -18,6 +18,7 @@
 #include "tools/field_kit.h"
 #include "tools/image_writers.h"
 #include "tools/item_catalogue.h"
+#include "tools/item_pictures.h"
 #include "tools/soldier_table.h"
 #include "tools/tile_catalogue.h"
 #include "tools/tile_picture.h"
@@ -620,9 +621,9 @@ Canvas8 EquipmentPicture(int kind) {
 }
 
 // The clip pictures by their entry in "clips.gpk" (the exchange maps each clip type to one),
-// 40 x 60.
+// 40 x 57, so that they sit inside the clip frames of the armory and the assembly area.
 Canvas8 ClipPicture(int entry) {
-    Canvas8 c(40, 60, pal::kTransparent);
+    Canvas8 c(40, 57, pal::kTransparent);
     auto box = [&](int top, int bottom, int width, uint8_t colour) {
         c.FillRect(20 - width / 2, top, 20 + width / 2, bottom, colour);
         c.Rect(20 - width / 2, top, 20 + width / 2, bottom, pal::kBlack);
@@ -662,7 +663,7 @@ Canvas8 ClipPicture(int entry) {
         c.FillPolygon({{12, 6}, {24, 6}, {32, 54}, {20, 56}}, Grey(3));
         break;
     case 2: // a belt of rounds
-        for (int y = 6; y < 56; y += 5) {
+        for (int y = 5; y < 54; y += 5) {
             c.FillRect(8, y, 32, y + 2, pal::kYellow);
             c.Put(6, y + 1, Grey(4));
         }
@@ -745,7 +746,48 @@ std::vector<std::string> Numbered(const std::string& stem, int count) {
     return texts;
 }
 
+// The drawn columns of a picture moved, or squeezed, into 2..right.
+Canvas8 FitColumns(const Canvas8& c, int right) {
+    int left = c.width;
+    int last = -1;
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            if (c.Get(x, y) != pal::kTransparent) {
+                left = std::min(left, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    if (last <= right) {
+        return c;
+    }
+    Canvas8 out(c.width, c.height, pal::kTransparent);
+    const int span = last - left;
+    const int room = right - 2;
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 2; x <= right; ++x) {
+            const int from = span <= room ? x + (last - right) : left + (x - 2) * span / room;
+            if (from >= 0 && from < c.width) {
+                out.Put(x, y, c.Get(from, y));
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+namespace databuild {
+
+Canvas8 WeaponItemPicture(int type) {
+    return FitColumns(WeaponPicture(type), 173);
+}
+
+Canvas8 ClipItemPicture(int entry) {
+    return ClipPicture(entry);
+}
+
+} // namespace databuild
 
 static void BuildInfoBar(const Context& context) {
     databuild::WritePack(context.Out("stills\\wepbar.gpk"), {One(WeaponsPlate())});
@@ -778,7 +820,7 @@ static void BuildInfoBar(const Context& context) {
 
     std::vector<std::vector<uint8_t>> weapons;
     for (int t = 0; t < 38; ++t) {
-        weapons.push_back(One(WeaponPicture(t)));
+        weapons.push_back(One(databuild::WeaponItemPicture(t)));
     }
     databuild::WritePack(context.Out("stills\\weapons.gpk"), weapons);
     std::vector<std::vector<uint8_t>> equipment;
@@ -1072,7 +1114,7 @@ static void BuildInfoBar(const Context& context) {
                 "Plough", "Marsh", "Roof"});
     WriteTexts(context, "WepnCatg.trc", {"Firearm", "Explosive"});
     std::vector<std::string> stats;
-    for (int i = 0; i < 35; ++i) {
+    for (int i = 0; i < 36; ++i) {
         stats.push_back(weaponNames[static_cast<size_t>(i)] + ": field notes.");
     }
     WriteTexts(context, "WepStats.trc", stats);

@@ -272,8 +272,10 @@ const char* Mission::CheckRanges() const {
     if (chosenCount > kStickSize) {
         return "chosen count out of range";
     }
+    // The barracks keeps the count; the stick's entries are filled where it is built (assembly
+    // area, airfield), so an entry below the count may still be free (-1).
     for (i32 i = 0; i < chosenCount; ++i) {
-        if (chosen[i] < 0 || chosen[i] >= kRosterPlaces) {
+        if (chosen[i] < -1 || chosen[i] >= kRosterPlaces) {
             return "stick place out of range";
         }
     }

@@ -393,7 +393,7 @@ TEST_F(MissionFile, HostileFilesAreRefusedAndTheRecordKept) {
         {"operation -1", putI32(0, -1)},
         {"chosen count 19", putByte(24, 19)},
         {"stick place 48", putByte(6 + 17, 48)},
-        {"stick place -1", putByte(6, 0xFF)},
+        {"stick place -2", putByte(6, 0xFE)},
         {"slot status 2", putI32(slot5, 2)},
         {"slot status -2", putI32(slot5, -2)},
         {"seat 18", putI32(slot5 + 4, 18)},

@@ -1,0 +1,284 @@
+// The armory's issue desk: what the company stock holds of the company's own kinds, the draw-all
+// and standard-loadout buttons and the armory's screen saves.
+#include "campaign/base/armory.h"
+#include "campaign/base/armory_rules.h"
+#include "campaign/saves/screen_saves.h"
+#include "engine/app/main_system.h"
+#include "engine/app/options.h"
+#include "engine/app/screen_stack.h"
+#include "engine/app/screenshot.h"
+#include "engine/display/gfont.h"
+#include "engine/display/graph_primitive.h"
+#include "engine/display/mouse_cursor.h"
+#include "engine/display/sprite.h"
+#include "engine/ui/form.h"
+#include "engine/ui/list_box.h"
+#include "engine/util/log.h"
+#include "model/scenario/mission.h"
+#include "tactical/info_bar_common.h"
+
+#include <string>
+
+const RECT armoryDeskButtonRects[kArmoryDeskButtons] = {
+    {170, 420, 204, 455}, // leave
+    {205, 420, 239, 455}, // load
+    {240, 420, 274, 455}, // save
+    {276, 420, 375, 468}, // draw all
+    {376, 420, 475, 468}, // standard loadout
+};
+
+namespace {
+
+constexpr i32 kPanelX = 170;
+constexpr i32 kPanelY = 20;
+
+GFont* DeskFont() {
+    return &fonts[kFontCourierNew][1][0];
+}
+
+void DrawSet(GSpriteComponents* set, i32 index) {
+    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
+        sprite->Draw();
+    }
+}
+
+void Place(GSpriteComponents* set, i32 index, i32 x, i32 y) {
+    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
+        sprite->SetX(x);
+        sprite->SetY(y);
+    }
+}
+
+// Where comp 11, the panel under the lists, stands.
+void PanelOrigin(i32& sx, i32& sy) {
+    sx = kPanelX;
+    sy = kPanelY;
+    if (Sprite* panel = armoryComp ? armoryComp->GetSprite(11) : nullptr) {
+        sx = panel->GetX();
+        sy = panel->GetY();
+    }
+}
+
+int DeskButtonMove(Control* control, u32, i32, u32) {
+    armoryHover = static_cast<i32>(control->userData);
+    return 0;
+}
+
+int DeskFormMove(Control*, u32, i32, u32) {
+    armoryHover = -1;
+    return 0;
+}
+
+int LeaveUp(Control*, u32, i32, u32) {
+    PopScreen();
+    armoryDone = 1;
+    return 0;
+}
+
+int LoadUp(Control*, u32, i32, u32) {
+    ArmoryLoadIssueCallback();
+    ArmoryDeskListIssued();
+    return 0;
+}
+
+int SaveUp(Control*, u32, i32, u32) {
+    ArmorySaveIssueCallback();
+    return 0;
+}
+
+int DrawAllUp(Control*, u32, i32, u32) {
+    ArmoryDrawAll();
+    return 0;
+}
+
+int StandardUp(Control*, u32, i32, u32) {
+    ArmoryStandardLoadout();
+    return 0;
+}
+
+GClipBoard* MakeColumn(GGraphPrimitive* target, i32 left, i32 top, i32 right, i32 bottom) {
+    auto* column = new GClipBoard();
+    column->SetSurface(target);
+    column->SetRect(left, top, right, bottom);
+    column->SetFont(DeskFont());
+    return column;
+}
+
+std::string Padded(i32 value, i32 width) {
+    std::string text = std::to_string(value);
+    while (static_cast<i32>(text.size()) < width) {
+        text.insert(text.begin(), ' ');
+    }
+    return text;
+}
+
+} // namespace
+
+void ArmoryLoadIssueCallback() {
+    LoadArmoryStock();
+}
+
+void ArmorySaveIssueCallback() {
+    SaveArmoryStock();
+}
+
+void ArmoryDeskListIssued() {
+    if (!armoryIssuedNames || !armoryIssuedCounts || !armoryIssuedClips) {
+        return;
+    }
+    armoryIssuedNames->Clear();
+    armoryIssuedCounts->Clear();
+    armoryIssuedClips->Clear();
+    const Mission* mission = currentMission;
+    if (!mission) {
+        return;
+    }
+    const Inventory& stock = mission->companyStock;
+    for (i32 kind = 0; kind < kWeaponKinds; ++kind) {
+        if (armoryKindNation[kind] != 0 || stock.weaponCount[kind] <= 0) {
+            continue;
+        }
+        armoryIssuedNames->AddLine(armoryWeaponNames[kind]);
+        armoryIssuedCounts->AddLine(String(Padded(stock.weaponCount[kind], 4).c_str()));
+        armoryIssuedClips->AddLine(
+            String(kind >= kFirearmKinds ? "N/A" : Padded(stock.clipCount[kind], 3).c_str()));
+    }
+}
+
+int ArmoryDeskKeys(Control*, u32 key, i32, u32) {
+    if (armoryForm && ScreenshotKey(key, armoryForm->surface)) {
+        return 0;
+    }
+    if (key == VK_ESCAPE) {
+        armoryDone = 1;
+        PopScreen();
+    }
+    return 0;
+}
+
+void BuildArmoryDeskForm() {
+    controlList.Clear();
+    GGraphPrimitive* target = no24BitMode ? &screen16 : &screen24;
+    const ControlHandler ups[kArmoryDeskButtons] = {LeaveUp, LoadUp, SaveUp, DrawAllUp, StandardUp};
+    for (i32 i = 0; i < kArmoryDeskButtons; ++i) {
+        auto* button = new RectRegion();
+        button->SetSurface(target);
+        button->SetRect(armoryDeskButtonRects[i]);
+        button->SetUserData(static_cast<u32>(i));
+        button->SetHandler(WM_LBUTTONUP, ups[i]);
+        button->SetHandler(WM_MOUSEMOVE, DeskButtonMove);
+        controlList.Add(button);
+        armoryHotSpots[i] = button;
+    }
+
+    armoryForm = new GForm();
+    armoryForm->SetSurface(target);
+    armoryForm->SetRect(0, 0, 639, 479);
+    armoryForm->SetImageRect(0, 0, 1919, 479);
+    armoryForm->SetViewOrigin(armoryViewOrigin[0], armoryViewOrigin[1]);
+    armoryForm->LoadBackground(InfoBarPath("armoryd.gef", kPathStills));
+    armoryForm->SetHandler(WM_KEYUP, ArmoryDeskKeys);
+    armoryForm->SetHandler(WM_MOUSEMOVE, DeskFormMove);
+    armoryForm->Register();
+
+    armoryComp = new GSpriteComponents();
+    armoryComp->Load(InfoBarPath("comp.gpk", kPathStills));
+    armoryComp->SetSurface(target);
+    armoryArmcomp = new GSpriteComponents();
+    armoryArmcomp->Load(InfoBarPath("armcomp.gpk", kPathStills));
+    armoryArmcomp->SetSurface(target);
+    Place(armoryComp, 3, 170, 420);
+    Place(armoryComp, 4, 170, 420);
+    Place(armoryComp, 7, 205, 420);
+    Place(armoryComp, 8, 205, 420);
+    Place(armoryComp, 9, 240, 420);
+    Place(armoryComp, 10, 240, 420);
+    Place(armoryComp, 11, kPanelX, kPanelY);
+    Place(armoryArmcomp, 1, 276, 420);
+    Place(armoryArmcomp, 2, 276, 420);
+    Place(armoryArmcomp, 4, 376, 420);
+    Place(armoryArmcomp, 5, 376, 420);
+
+    LoadTextEntries("text\\weapons.trc", armoryWeaponNames, kWeaponKinds, 0);
+    const i32 hintEntries[kArmoryDeskButtons] = {0, 29, 30, 9, 8};
+    for (i32 i = 0; i < kArmoryDeskButtons; ++i) {
+        armoryHints[i] = LoadTextEntry("text\\hint.trc", hintEntries[i]);
+    }
+    LoadTextEntries("text\\armory.trc", armoryDeskHeaders, 3, 0);
+
+    i32 sx = 0;
+    i32 sy = 0;
+    PanelOrigin(sx, sy);
+    armoryIssuedNames = MakeColumn(target, sx + 30, sy + 130, sx + 174, sy + 410);
+    armoryIssuedCounts = MakeColumn(target, sx + 195, sy + 130, sx + 215, sy + 410);
+    armoryIssuedClips = MakeColumn(target, sx + 255, sy + 130, sx + 275, sy + 410);
+    ArmoryDeskListIssued();
+}
+
+void DestroyArmoryDeskForm() {
+    controlList.Remove(armoryForm);
+    delete armoryForm;
+    armoryForm = nullptr;
+    delete armoryComp;
+    armoryComp = nullptr;
+    delete armoryArmcomp;
+    armoryArmcomp = nullptr;
+    for (GClipBoard** column : {&armoryIssuedNames, &armoryIssuedCounts, &armoryIssuedClips}) {
+        delete *column;
+        *column = nullptr;
+    }
+    for (i32 i = 0; i < kArmoryDeskButtons; ++i) {
+        delete armoryHotSpots[i];
+        armoryHotSpots[i] = nullptr;
+    }
+}
+
+void ArmoryDrawDesk() {
+    armoryForm->Draw();
+    DrawSet(armoryComp, 11);
+    DrawSet(armoryComp, armoryHover == 0 ? 4 : 3);
+    DrawSet(armoryComp, armoryHover == 1 ? 8 : 7);
+    DrawSet(armoryComp, armoryHover == 2 ? 10 : 9);
+    DrawSet(armoryArmcomp, armoryHover == 3 ? 1 : 2);
+    DrawSet(armoryArmcomp, armoryHover == 4 ? 5 : 4);
+}
+
+void ArmoryDrawDeskTexts() {
+    GGraphPrimitive* target = armoryForm->surface;
+    i32 sx = 0;
+    i32 sy = 0;
+    PanelOrigin(sx, sy);
+    target->SetColorRgb(0, 0, 0);
+    const i32 xs[3] = {sx + 30, sx + 195, sx + 255};
+    for (i32 i = 0; i < 3; ++i) {
+        target->DrawText(DeskFont(), xs[i], sy + 100, armoryDeskHeaders[i].Text(), 0);
+    }
+    for (GClipBoard* column : {armoryIssuedNames, armoryIssuedCounts, armoryIssuedClips}) {
+        if (column) {
+            column->Draw();
+        }
+    }
+    if (armoryHover >= 0 && armoryHover < kArmoryDeskButtons) {
+        ArmoryDrawHint(armoryHover);
+    }
+}
+
+void RunArmoryDesk() {
+    WriteLogLine("eventlog.txt", "RunArmoryDesk");
+    BuildArmoryDeskForm();
+    armoryDone = 0;
+    armoryHover = -1;
+    GGraphPrimitive* target = armoryForm->surface;
+    ShowDefaultPointerOn(target);
+    while (!armoryDone) {
+        if (mainSystem.active && target->width > 0) {
+            target->Lock();
+            ArmoryDrawDesk();
+            target->Unlock();
+            ArmoryDrawDeskTexts();
+            FlipWithPointer(target);
+        }
+        mainSystem.DoEvent();
+    }
+    DestroyArmoryDeskForm();
+}
