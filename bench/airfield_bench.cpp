@@ -21,13 +21,33 @@
 
 namespace {
 
+// The first eighteen available men of the roster chosen, each with a pistol, four of its
+// magazines, two grenades, a first-aid kit and two rations.
+void ChoosePracticeStick() {
+    Mission* mission = currentMission;
+    for (i32 i = 0; i < kRosterPlaces && mission->chosenCount < kStickSize; ++i) {
+        SoldierSlot& slot = mission->slots[i];
+        if (slot.slotStatus != kPlaceAvailable) {
+            continue;
+        }
+        slot.slotStatus = kPlaceChosen;
+        slot.kit.AddWeapon(5, 1);
+        slot.kit.AddClips(5, 4);
+        slot.kit.AddWeapon(30, 2);
+        slot.kit.AddEquipment(0, 1);
+        slot.kit.AddEquipment(9, 2);
+        mission->chosen[mission->chosenCount] = static_cast<i8>(i);
+        mission->chosenCount += 1;
+    }
+}
+
 // The screen built as its runner builds it, with a seated stick of eighteen.
 void OpenAirfield() {
     benchmap::StartGameOnce();
     EnterTrueColour();
     delete currentMission;
     currentMission = new Mission(0);
-    ChooseStandInStick();
+    ChoosePracticeStick();
     AirfieldRebuildStick();
     for (i32 n = 0; n < kStickSize; ++n) {
         currentMission->slots[currentMission->chosen[n]].seat = n;

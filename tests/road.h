@@ -1,10 +1,10 @@
 // The road a new player takes from the main menu to the first practice mission, as script lines
 // for the headless runs: Return on the highlighted first entry starts a new campaign; at the base
 // Home shows the huts, whose enlisted room's roster button opens the roster, where the stick is
-// completed; back through the room to the base, End shows the assembly field, which kits the
-// stick; Home again, the jump tower opens the training selection, and a click on its start button
-// starts the first listed practice map. Runs that play a practice mission start with it and,
-// after F12, leave with kLeave.
+// completed; back through the room to the base, the store's standard issue, the armory's standard
+// loadout and the assembly field's auto-equip kit the stick; Home again, the jump tower opens the
+// training selection, and a click on its start button starts the first listed practice map. Runs
+// that play a practice mission start with it and, after F12, leave with kLeave.
 #pragma once
 
 #include <string>
@@ -15,11 +15,9 @@ namespace road {
 // rests it on New campaign, so that the highlight and the arrow keys start there.
 inline constexpr const char* kOnNewCampaign = "move 320 188\nwait 50\n";
 
-// From the base at a new campaign's view to the training selection: the enlisted room, its
-// roster, complete the stick, back, back; the assembly field; the jump tower. The waits add up
-// to the half second the road has always spent at the base, each a whole number of frames (three
-// frames are 50 ms), so that a mission starts at the same moment of the clock as it did.
-inline constexpr const char* kBaseToTraining = R"(key HOME tap
+// At the base, from a new campaign's view: Home, the enlisted room, its roster, complete the
+// stick, back, back; the base is left showing its left end.
+inline constexpr const char* kCompleteTheStick = R"(key HOME tap
 wait 50
 click 300 350
 wait 50
@@ -31,15 +29,47 @@ click 185 437
 wait 50
 click 590 445
 wait 50
+)";
+
+// At the base's left end, the stick kitted as a player kits it: the store's summary and its
+// standard issue; End, the armory's desk and its standard loadout; the assembly field's
+// auto-equip; then Home again.
+inline constexpr const char* kKitTheStick = R"(click 630 250
+wait 300
+click 520 440
+wait 300
+click 420 440
+wait 100
+key ESCAPE tap
+wait 300
+key ESCAPE tap
+wait 300
 key END tap
 wait 50
+click 150 280
+wait 300
+click 520 440
+wait 300
+click 420 440
+wait 100
+key ESCAPE tap
+wait 300
+key ESCAPE tap
+wait 300
 click 500 380
-wait 50
+wait 300
+click 490 440
+wait 100
+click 590 445
+wait 300
 key HOME tap
 wait 50
-click 300 200
-wait 50
 )";
+
+// From the base at a new campaign's view to the training selection: the stick completed and
+// kitted, then the jump tower. Every wait is a whole number of frames (three frames are 50 ms).
+inline const std::string kBaseToTraining =
+    std::string(kCompleteTheStick) + kKitTheStick + "click 300 200\nwait 50\n";
 
 // Ends on the practice map's first turn.
 inline const std::string kToPractice = std::string("wait 300\n") + kOnNewCampaign +
@@ -84,8 +114,7 @@ inline std::string ToPracticeChoosingAfter(int ms) {
     s += "click 590 440\nwait 50\nclick 300 350\nwait 50\n";
     s += choose(194, 240) + choose(310, 360) + choose(372, 345) + choose(446, 330) +
          choose(518, 300) + choose(555, 300) + choose(610, 345);
-    s += "click 590 445\nwait 50\nkey END tap\nwait 50\nclick 500 380\nwait 50\nkey HOME tap\nwait "
-         "50\nclick 300 200\nwait 50\n";
+    s += std::string("click 590 445\nwait 50\n") + kKitTheStick + "click 300 200\nwait 50\n";
     return s + "wait " + std::to_string(ms - 3800) + "\nclick 480 445\nwait 2000\n";
 }
 

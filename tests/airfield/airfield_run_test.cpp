@@ -36,11 +36,11 @@ POINT Seat(int s) {
 }
 
 const std::string kScript =
-    std::string("wait 300\n") + road::kOnNewCampaign +
-    "key RETURN tap\nwait 300\n"
-    // The stick, then the panorama's left end and the airfield's edge.
-    "key B tap\nwait 200\nkey HOME tap\nwait 200\nmove 80 370\nwait 100\nsnap label.bmp\n" +
-    Click({80, 370}) + "wait 300\nmove 600 180\nwait 60\nsnap open.bmp\n" +
+    std::string("wait 300\n") + road::kOnNewCampaign + "key RETURN tap\nwait 300\n" +
+    // The stick chosen and kitted, then the panorama's left end and the airfield's edge.
+    road::kCompleteTheStick + road::kKitTheStick +
+    "wait 200\nmove 80 370\nwait 100\nsnap label.bmp\n" + Click({80, 370}) +
+    "wait 300\nmove 600 180\nwait 60\nsnap open.bmp\n" +
     // Man 0 into seat 3, then freed.
     Click(Centre(AirfieldSlotRect(0))) + Click(Seat(3)) +
     "move 600 180\nwait 60\nsnap seat3.bmp\n" + RightClick(Seat(3)) +

@@ -74,11 +74,31 @@ struct Hand {
     }
 };
 
+// The first eighteen available men of the roster chosen, each with a pistol, four of its
+// magazines, two grenades, a first-aid kit and two rations.
+void ChoosePracticeStick() {
+    Mission* mission = currentMission;
+    for (i32 i = 0; i < kRosterPlaces && mission->chosenCount < kStickSize; ++i) {
+        SoldierSlot& slot = mission->slots[i];
+        if (slot.slotStatus != kPlaceAvailable) {
+            continue;
+        }
+        slot.slotStatus = kPlaceChosen;
+        slot.kit.AddWeapon(5, 1);
+        slot.kit.AddClips(5, 4);
+        slot.kit.AddWeapon(30, 2);
+        slot.kit.AddEquipment(0, 1);
+        slot.kit.AddEquipment(9, 2);
+        mission->chosen[mission->chosenCount] = static_cast<i8>(i);
+        mission->chosenCount += 1;
+    }
+}
+
 // The load/save screen's slot 5 and its yes button.
 constexpr i32 kSlot5X = 100, kSlot5Y = 354;
 constexpr i32 kYesX = 528, kYesY = 444;
 
-// A started game with a Mission whose stick is the stand-in barracks' eighteen, the folders the
+// A started game with a Mission whose stick is the first eighteen available men, the folders the
 // cases change of their own.
 void Start() {
     alarm(90);
@@ -86,7 +106,7 @@ void Start() {
     fs::create_directories("save/airfield");
     EnterTrueColour();
     currentMission = new Mission(0);
-    ChooseStandInStick();
+    ChoosePracticeStick();
 }
 
 // The airfield run above the main menu and the base until the posted hand ends it.

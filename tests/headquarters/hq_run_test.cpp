@@ -6,6 +6,7 @@
 #include "base/bytes.h"
 #include "model/scenario/campaign.h"
 #include "model/scenario/map_grid.h"
+#include "road.h"
 #include "run_game.h"
 #include "tactical_infobar/started_game.h"
 
@@ -43,10 +44,8 @@ key ESCAPE tap
 wait 300
 click 590 440
 wait 300
-key B tap
-wait 200
-key HOME tap
-wait 300
+)" + std::string(road::kCompleteTheStick) +
+                            road::kKitTheStick + R"(wait 300
 click 80 370
 wait 500
 click 390 440
