@@ -35,33 +35,33 @@ wait 50
 // standard issue; End, the armory's desk and its standard loadout; the assembly field's
 // auto-equip; then Home again.
 inline constexpr const char* kKitTheStick = R"(click 630 250
-wait 300
+wait 50
 click 520 440
-wait 300
+wait 50
 click 420 440
-wait 100
+wait 50
 key ESCAPE tap
-wait 300
+wait 50
 key ESCAPE tap
-wait 300
+wait 50
 key END tap
 wait 50
 click 150 280
-wait 300
+wait 50
 click 520 440
-wait 300
+wait 50
 click 420 440
-wait 100
+wait 50
 key ESCAPE tap
-wait 300
+wait 50
 key ESCAPE tap
-wait 300
+wait 50
 click 500 380
-wait 300
+wait 50
 click 490 440
-wait 100
+wait 50
 click 590 445
-wait 300
+wait 50
 key HOME tap
 wait 50
 )";
@@ -93,15 +93,15 @@ inline std::string ToPracticeAfter(int ms) {
 // the first eighteen available men of a new campaign's roster (places 1, 2, 4-8, 10, 11, 14, 16,
 // 18, 20, 21, 23-26), each opened from his bunk and chosen in his file. The waits at the base
 // come to the same half second plus ms as the other road's, so the mission starts in the same
-// second of the clock; ms must be at least the 3,800 ms the choosing takes. Every wait is a
+// second of the clock; ms must be at least the 4,000 ms the choosing and the kitting take. Every wait is a
 // whole number of frames (three frames are 50 ms), so the waits add up without rounding.
 inline std::string ToPracticeChoosingAfter(int ms) {
     auto choose = [](int x, int y) {
         return "click " + std::to_string(x) + " " + std::to_string(y) +
                "\nwait 50\nclick 76 197\nwait 50\nkey ESCAPE tap\nwait 50\n";
     };
-    std::string s = std::string("wait 300\n") + kOnNewCampaign +
-                    "key RETURN tap\nwait 300\nkey HOME tap\nwait 50\nclick 520 300\nwait 50\n";
+    std::string s = std::string("wait 100\n") + kOnNewCampaign +
+                    "key RETURN tap\nwait 100\nkey HOME tap\nwait 50\nclick 520 300\nwait 50\n";
     // The officers' room from x 0, then x 480 and x 960 (Right held for 30 frames), then End.
     s += choose(458, 320) + choose(497, 320) + choose(614, 310);
     s += "move 320 100\nkey RIGHT down\nwait 500\nkey RIGHT up\nwait 50\n";
@@ -115,7 +115,7 @@ inline std::string ToPracticeChoosingAfter(int ms) {
     s += choose(194, 240) + choose(310, 360) + choose(372, 345) + choose(446, 330) +
          choose(518, 300) + choose(555, 300) + choose(610, 345);
     s += std::string("click 590 445\nwait 50\n") + kKitTheStick + "click 300 200\nwait 50\n";
-    return s + "wait " + std::to_string(ms - 3800) + "\nclick 480 445\nwait 2000\n";
+    return s + "wait " + std::to_string(ms - 4000) + "\nclick 480 445\nwait 2000\n";
 }
 
 // The start up to the training selection only (the list and its first scenario shown).

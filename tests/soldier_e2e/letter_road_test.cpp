@@ -23,7 +23,7 @@ constexpr int kSecondRoundPresses = 45;
 // (474, 242). The sentry's cell is first the one at (448, 96) to (479, 127); after the walks it
 // is the one at (352, 160) to (383, 191), north-east of him.
 std::string Script() {
-    std::string s = road::ToPracticeAfter(4000) + R"(move 320 200
+    std::string s = road::ToPracticeAfter(3400) + R"(move 320 200
 wait 100
 type velvetcup
 wait 200

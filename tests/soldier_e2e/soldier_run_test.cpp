@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kSteps = 8;
 constexpr int kBurstSnaps = 14;
-constexpr int kRoundPresses = 55;
+constexpr int kRoundPresses = 56;
 constexpr int kContinueSnaps = 6;
 constexpr int kBlastSnaps = 16;
 
@@ -93,7 +93,7 @@ snap far.bmp
              "\nsnap " + (i + 1 < kRoundPresses ? "round.bmp" : "next.bmp") + "\n";
     }
     for (int i = 0; i < kContinueSnaps; ++i) {
-        s += "wait 330\nsnap cont" + std::to_string(i) + ".bmp\n";
+        s += "wait 1000\nsnap cont" + std::to_string(i) + ".bmp\n";
     }
     return s + kEnd;
 }
