@@ -157,6 +157,10 @@ struct ThinkCallState {
         bool tank = false;
         u32 posts = 0;
         Cell* best = nullptr;
+        bool whole = false; // every cell the search reached was scored: it never met its budget
+        i32 farthest = 0;   // the highest path cost scored
+        bool recording = false;
+        u32 scored = 0;
     } search;
 };
 
@@ -357,14 +361,34 @@ Cell* BestCell(AI& side, CellScorer scorer, i32 budget, bool tank) {
                             (scorer == &AI::ScoreLocation || scorer == &AI::ScoreHoldLocation ||
                              scorer == &AI::ScoreFleeLocation);
     auto& last = call.search;
+    // A search stops at the first cell it takes from its open list whose cost is more than half
+    // the budget, and takes them in the same order whatever the budget: one that scored every
+    // cell it reached short of the impassable ones answers any budget that holds its farthest
+    // cell the same way.
+    const bool sameQuestion =
+        last.budget == budget || (last.whole && budget > 0 && budget < kFar &&
+                                  2 * static_cast<i64>(last.farthest) <= budget && last.budget > 0);
     if (repeatable && last.done && last.scorer == scorer && last.side == &side &&
-        last.mover == currentPlayer && last.from == from && last.budget == budget &&
-        last.tank == tank && last.posts == PostCount()) {
+        last.mover == currentPlayer && last.from == from && sameQuestion && last.tank == tank &&
+        last.posts == PostCount()) {
         return last.best;
     }
     map->ResetPathData();
+    last.recording = repeatable;
+    last.scored = 0;
+    last.farthest = 0;
     Cell* best = tank ? map->FindBestTileForTank(scorer, &side, budget)
                       : map->FindBestTile(scorer, &side, budget);
+    last.recording = false;
+    last.whole = false;
+    if (repeatable && budget > 0) {
+        u32 reached = 0;
+        const i32 cells = map->GetWidth() * map->GetHeight();
+        for (i32 i = 0; i < cells; ++i) {
+            reached += map->cells[i].pathCost < kFar ? 1 : 0;
+        }
+        last.whole = reached == last.scored;
+    }
     last.done = repeatable;
     last.scorer = scorer;
     last.side = &side;
@@ -379,7 +403,21 @@ Cell* BestCell(AI& side, CellScorer scorer, i32 budget, bool tank) {
 
 } // namespace ai
 
+namespace {
+
+// A best-cell search that may be answered again counts the cells it scores.
+void NoteScored(i32 cost) {
+    auto& search = ThinkCall().search;
+    if (search.recording) {
+        ++search.scored;
+        search.farthest = cost > search.farthest ? cost : search.farthest;
+    }
+}
+
+} // namespace
+
 i32 AI::ScoreLocation(LivingObject* mover, Cell* cell, i32 cost) {
+    NoteScored(cost);
     if (!cell) {
         return -kFar;
     }
@@ -401,6 +439,7 @@ i32 AI::ScoreLocation(LivingObject* mover, Cell* cell, i32 cost) {
 }
 
 i32 AI::ScoreHoldLocation(LivingObject*, Cell* cell, i32 cost) {
+    NoteScored(cost);
     if (!cell) {
         return -kFar;
     }
@@ -413,6 +452,7 @@ i32 AI::ScoreHoldLocation(LivingObject*, Cell* cell, i32 cost) {
 }
 
 i32 AI::ScoreFleeLocation(LivingObject* mover, Cell* cell, i32 cost) {
+    NoteScored(cost);
     if (!cell || !currentScenario) {
         return -kFar;
     }
