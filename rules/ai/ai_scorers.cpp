@@ -161,6 +161,10 @@ struct ThinkCallState {
         i32 farthest = 0;   // the highest path cost scored
         bool recording = false;
         u32 scored = 0;
+        i32 left = 0; // the box of the cells scored
+        i32 top = 0;
+        i32 right = -1;
+        i32 bottom = -1;
     } search;
 };
 
@@ -377,15 +381,27 @@ Cell* BestCell(AI& side, CellScorer scorer, i32 budget, bool tank) {
     last.recording = repeatable;
     last.scored = 0;
     last.farthest = 0;
+    last.left = map->GetWidth();
+    last.top = map->GetHeight();
+    last.right = -1;
+    last.bottom = -1;
     Cell* best = tank ? map->FindBestTileForTank(scorer, &side, budget)
                       : map->FindBestTile(scorer, &side, budget);
     last.recording = false;
     last.whole = false;
-    if (repeatable && budget > 0) {
+    if (repeatable && budget > 0 && last.right >= 0) {
+        // Every cell the search reached is a neighbour of a scored one: the box of the scored
+        // cells and its border hold them all.
         u32 reached = 0;
-        const i32 cells = map->GetWidth() * map->GetHeight();
-        for (i32 i = 0; i < cells; ++i) {
-            reached += map->cells[i].pathCost < kFar ? 1 : 0;
+        const i32 left = last.left > 0 ? last.left - 1 : 0;
+        const i32 top = last.top > 0 ? last.top - 1 : 0;
+        const i32 right = last.right + 1 < map->GetWidth() ? last.right + 1 : last.right;
+        const i32 bottom = last.bottom + 1 < map->GetHeight() ? last.bottom + 1 : last.bottom;
+        for (i32 y = top; y <= bottom; ++y) {
+            const Cell* row = map->cells + static_cast<size_t>(y) * map->GetWidth();
+            for (i32 x = left; x <= right; ++x) {
+                reached += row[x].pathCost < kFar ? 1 : 0;
+            }
         }
         last.whole = reached == last.scored;
     }
@@ -406,18 +422,24 @@ Cell* BestCell(AI& side, CellScorer scorer, i32 budget, bool tank) {
 namespace {
 
 // A best-cell search that may be answered again counts the cells it scores.
-void NoteScored(i32 cost) {
+void NoteScored(const Cell* cell, i32 cost) {
     auto& search = ThinkCall().search;
-    if (search.recording) {
+    if (search.recording && cell) {
         ++search.scored;
         search.farthest = cost > search.farthest ? cost : search.farthest;
+        const i32 x = cell->GetTileX();
+        const i32 y = cell->GetTileY();
+        search.left = x < search.left ? x : search.left;
+        search.top = y < search.top ? y : search.top;
+        search.right = x > search.right ? x : search.right;
+        search.bottom = y > search.bottom ? y : search.bottom;
     }
 }
 
 } // namespace
 
 i32 AI::ScoreLocation(LivingObject* mover, Cell* cell, i32 cost) {
-    NoteScored(cost);
+    NoteScored(cell, cost);
     if (!cell) {
         return -kFar;
     }
@@ -439,7 +461,7 @@ i32 AI::ScoreLocation(LivingObject* mover, Cell* cell, i32 cost) {
 }
 
 i32 AI::ScoreHoldLocation(LivingObject*, Cell* cell, i32 cost) {
-    NoteScored(cost);
+    NoteScored(cell, cost);
     if (!cell) {
         return -kFar;
     }
@@ -452,7 +474,7 @@ i32 AI::ScoreHoldLocation(LivingObject*, Cell* cell, i32 cost) {
 }
 
 i32 AI::ScoreFleeLocation(LivingObject* mover, Cell* cell, i32 cost) {
-    NoteScored(cost);
+    NoteScored(cell, cost);
     if (!cell || !currentScenario) {
         return -kFar;
     }
