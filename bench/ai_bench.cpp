@@ -1,7 +1,8 @@
 // The computer opponent as shares of the 18 ms frame, on a full 100 x 88 map of open ground with
 // a few walls, the German side of 60 riflemen and a stick of 12 Americans that the side has
 // spotted: one German's whole turn of think calls, its worst single call, and the whole side's
-// turn, on ground of the stand-in grass's cost and on ground of no cost, the worst case. The
+// turn, on ground of the stand-in grass's cost and on ground of no cost, the worst case; the
+// side's turn also in copies of the map's cells, timed in the same run. The
 // relay's spacing is left out; orders are applied at once by a quick stand-in that pays their
 // points, moves the unit and sets its posture, so each call sees the last one's effect.
 #include "engine/app/main_system.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -161,6 +163,23 @@ void BM_GermanSideTurn(benchmark::State& state) {
         ++rounds;
     }
     state.counters["side_share_of_18ms_frame"] = total / rounds / kFrameNs;
+    // The yardstick, measured in the same run: a copy of the map's cells.
+    const size_t cellBytes = sizeof(Cell) *
+                             static_cast<size_t>(map.country.scenario->tileMap->GetWidth()) *
+                             static_cast<size_t>(map.country.scenario->tileMap->GetHeight());
+    std::vector<u8> from(cellBytes, 1);
+    std::vector<u8> to(cellBytes, 0);
+    double copyNs = 1e300;
+    for (int i = 0; i < 200; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), cellBytes);
+        benchmark::DoNotOptimize(to.data());
+        copyNs = std::min(
+            copyNs, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
+                        .count());
+    }
+    state.counters["memcpy_of_the_cells_us"] = copyNs / 1e3;
+    state.counters["side_in_memcpys_of_the_cells"] = total / rounds / copyNs;
     state.counters["orders"] = static_cast<double>(orders);
     state.counters["outcome_mod_1e6"] = static_cast<double>(outcome % 1000000);
     benchmap::TearDown(map.country);

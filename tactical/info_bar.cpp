@@ -34,7 +34,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 CombatInfoBar* infoBar = nullptr;
 String infoBarLabels[kInfoBarLabels];
@@ -70,18 +73,133 @@ String LoadTextEntry(const char* pack, i32 index) {
     return text;
 }
 
+namespace {
+
+// A stills pack the bar draws single entries from: opened at its first use and kept open, with
+// every picture taken from it, until the bar goes. A refresh on each turn change then costs no
+// file opening and no picture check.
+struct KeptPack {
+    std::string path;
+    GPK pack;
+    std::map<i32, std::unique_ptr<Gef>> pictures; // null: the entry was refused (logged once)
+};
+
+std::vector<std::unique_ptr<KeptPack>>& KeptPacks() {
+    static auto* packs = new std::vector<std::unique_ptr<KeptPack>>;
+    return *packs;
+}
+
+// The packs the views load whole (their backgrounds, the lamps and the exposure icons).
+struct KeptSet {
+    std::string path;
+    GSpriteComponents set;
+};
+
+std::vector<std::unique_ptr<KeptSet>>& KeptSets() {
+    static auto* sets = new std::vector<std::unique_ptr<KeptSet>>;
+    return *sets;
+}
+
+u32 packOpenings = 0;
+i32 barsAlive = 0;
+
+KeptPack* OpenKeptPack(const char* path) {
+    for (const std::unique_ptr<KeptPack>& kept : KeptPacks()) {
+        if (kept->path == path) {
+            return kept.get();
+        }
+    }
+    auto kept = std::make_unique<KeptPack>();
+    if (kept->pack.Open(path) < 0) {
+        return nullptr; // tried again at the next draw
+    }
+    ++packOpenings;
+    kept->path = path;
+    KeptPacks().push_back(std::move(kept));
+    return KeptPacks().back().get();
+}
+
+const Gef* KeptPicture(KeptPack& kept, i32 index) {
+    auto found = kept.pictures.find(index);
+    if (found != kept.pictures.end()) {
+        return found->second.get();
+    }
+    std::unique_ptr<Gef> picture;
+    if (static_cast<u32>(index) >= kept.pack.GetCount()) {
+        WriteLogLine("errorlog.txt",
+                     ("No entry " + std::to_string(index) + " in pack " + kept.path + ".").c_str(),
+                     0);
+    } else {
+        picture = std::make_unique<Gef>();
+        if (picture->LoadFromPack(kept.pack, static_cast<u32>(index)) != 0) {
+            picture.reset();
+        }
+    }
+    const Gef* shown = picture.get();
+    kept.pictures[index] = std::move(picture);
+    return shown;
+}
+
+} // namespace
+
 void DrawPackEntry(GGraphPrimitive* target, const char* pack, i32 index, i32 x, i32 y) {
     if (!target || index < 0) {
         return;
     }
-    GSpriteComponents set;
-    set.LoadOne(InfoBarPath(pack, kPathStills), static_cast<u32>(index));
-    if (Sprite* sprite = set.GetSprite(0)) {
-        sprite->SetSurface(target);
-        sprite->SetX(x);
-        sprite->SetY(y);
-        sprite->Draw();
+    KeptPack* kept = OpenKeptPack(InfoBarPath(pack, kPathStills));
+    const Gef* picture = kept ? KeptPicture(*kept, index) : nullptr;
+    if (!picture) {
+        return;
     }
+    Sprite sprite;
+    sprite.SetImage(picture);
+    sprite.SetFrame(0);
+    sprite.SetSurface(target);
+    sprite.SetX(x);
+    sprite.SetY(y);
+    sprite.Draw();
+}
+
+GSpriteComponents* KeptSpriteSet(const char* pack) {
+    static GSpriteComponents* none = new GSpriteComponents;
+    if (!pack) {
+        return none;
+    }
+    const char* path = InfoBarPath(pack, kPathStills);
+    for (const std::unique_ptr<KeptSet>& kept : KeptSets()) {
+        if (kept->path == path) {
+            return &kept->set;
+        }
+    }
+    auto kept = std::make_unique<KeptSet>();
+    kept->set.Load(path);
+    if (kept->set.count <= 0) {
+        return none; // tried again at the next use
+    }
+    ++packOpenings;
+    kept->path = path;
+    KeptSets().push_back(std::move(kept));
+    return &KeptSets().back()->set;
+}
+
+void LoadKeptTextEntries(const char* pack, String* out, i32 count, i32 first) {
+    KeptPack* kept = OpenKeptPack(pack);
+    for (i32 i = 0; i < count; ++i) {
+        if (kept) {
+            out[i].LoadResource(kept->pack, first + i);
+        } else {
+            out[i] = "";
+        }
+    }
+}
+
+void CloseInfoBarPacks() {
+    KeptPacks().clear();
+    KeptSets().clear();
+}
+
+u32 InfoBarPackOpenings() {
+    return packOpenings;
 }
 
 bool IsLocalUnit(const LivingObject* unit) {
@@ -262,8 +380,8 @@ String LanguagesText(const LivingObject* unit) {
 
 CombatInfoBar::CombatInfoBar() {
     currentPlayer = nullptr;
-    sprites = new GSpriteComponents();
-    sprites->Load(InfoBarPath("infobar.gpk", kPathStills));
+    ++barsAlive;
+    sprites = KeptSpriteSet("infobar.gpk");
     drawView = InfoBarBlit;
     barSurface = new GGraphPrimitive();
     barSurface->CreateDib(&display, 640, 128);
@@ -276,12 +394,15 @@ CombatInfoBar::CombatInfoBar() {
 
 CombatInfoBar::~CombatInfoBar() {
     children.Clear();
-    delete sprites;
+    sprites = nullptr;
     delete itemList;
     delete barSurface;
     entryIds.Flush();
     delete woundRegionMap;
     woundRegionMap = nullptr;
+    if (--barsAlive == 0) {
+        CloseInfoBarPacks();
+    }
 }
 
 int CombatInfoBar::HandleMessage(u32 msg, WPARAM wParam, LPARAM lParam) {
@@ -299,10 +420,9 @@ void CombatInfoBar::PlaceSpot(i32 index, const RECT& rect, u32 msg,
 }
 
 void CombatInfoBar::SetMode(i8 newMode) {
-    LoadTextEntries("text\\misc.trc", infoBarLabels, kInfoBarLabels, 0);
+    LoadKeptTextEntries("text\\misc.trc", infoBarLabels, kInfoBarLabels, 0);
     mode = newMode;
-    delete sprites;
-    sprites = new GSpriteComponents();
+    sprites = KeptSpriteSet(nullptr);
     SetHandler(WM_MOUSEMOVE, InfoBarHoverNone);
     for (RectRegion& spot : hotSpots) {
         spot.SetHandler(WM_MOUSEMOVE, nullptr);
@@ -521,7 +641,7 @@ void SwitchFromMain(i8 view) {
 } // namespace
 
 void InfoBarFrameMain(CombatInfoBar* bar) {
-    bar->sprites->Load(InfoBarPath("infobar.gpk", kPathStills));
+    bar->sprites = KeptSpriteSet("infobar.gpk");
     bar->refreshView = InfoBarSetupMain;
     bar->drawView = InfoBarBlit;
     bar->drawViewText = InfoBarDrawMain;
@@ -579,7 +699,7 @@ void InfoBarSetupMain(CombatInfoBar* bar) {
             const i32 type = static_cast<Weapon*>(weapon)->type;
             if (type >= 0 && type < kWeaponTypes) {
                 DrawPackEntry(target, "weapons.gpk", type, 234, 5);
-                bar->weaponName = LoadTextEntry("text\\weapons.trc", type);
+                LoadKeptTextEntries("text\\weapons.trc", &bar->weaponName, 1, type);
             }
         }
         Cell* cell = CellOf(shown);

@@ -83,7 +83,7 @@ public:
     void PlaceSpot(i32 index, const RECT& rect, u32 msg, int (*handler)(Control*, u32, i32, u32));
 
     LivingObject* shown = nullptr;
-    GSpriteComponents* sprites = nullptr;
+    GSpriteComponents* sprites = nullptr; // the view's pack, kept open while the bar lives
     GGraphPrimitive* barSurface = nullptr;
     GListBox* itemList = nullptr;
     EquipDesc equipDescs[22];

@@ -8,6 +8,7 @@
 
 class GFont;
 class GGraphPrimitive;
+class GSpriteComponents;
 class LivingObject;
 
 // Font families of the font table.
@@ -20,8 +21,17 @@ const char* InfoBarPath(const char* name, i32 kind);
 // Entries first .. first + count - 1 of a text pack into out (empty when the pack is missing).
 void LoadTextEntries(const char* pack, String* out, i32 count, i32 first);
 String LoadTextEntry(const char* pack, i32 index);
-// One entry of a stills pack drawn at (x, y) on a locked surface, then freed.
+// One entry of a stills pack drawn at (x, y) on a locked surface. The pack and the pictures
+// drawn from it stay open until CloseInfoBarPacks (the bar's end).
 void DrawPackEntry(GGraphPrimitive* target, const char* pack, i32 index, i32 x, i32 y);
+// Every entry of a stills pack, loaded at its first use and kept likewise (an empty set when
+// the pack cannot be read, or for a null name).
+GSpriteComponents* KeptSpriteSet(const char* pack);
+// LoadTextEntries from a text pack kept open likewise.
+void LoadKeptTextEntries(const char* pack, String* out, i32 count, i32 first);
+void CloseInfoBarPacks();
+// The packs the bar has opened and kept since the program started.
+u32 InfoBarPackOpenings();
 // The unit belongs to this machine's player: player-controlled in single play, of the local
 // side in a two-player game.
 bool IsLocalUnit(const LivingObject* unit);

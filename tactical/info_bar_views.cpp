@@ -20,7 +20,7 @@ constexpr RECT kBookSpot = {510, 452, 565, 478};
 constexpr RECT kWoundSpot = {120, 367, 189, 448};
 
 void PlaceBackground(CombatInfoBar* bar, const char* pack) {
-    bar->sprites->Load(InfoBarPath(pack, kPathStills));
+    bar->sprites = KeptSpriteSet(pack);
     bar->sprites->SetSurface(bar->barSurface);
     if (Sprite* sprite = bar->sprites->GetSprite(0)) {
         sprite->SetX(0);
@@ -89,7 +89,7 @@ void InfoBarSetupWeapons(CombatInfoBar* bar) {
     bar->weaponInHandId = 0xFFFF;
     ClearEntries(bar);
     String names[kWeaponTypes];
-    LoadTextEntries("text\\weapons.trc", names, kWeaponTypes, 0);
+    LoadKeptTextEntries("text\\weapons.trc", names, kWeaponTypes, 0);
     i32 listed = 0;
     i32 inHandIndex = -1;
     for (Object* item : shown->contents) {
@@ -199,7 +199,7 @@ void InfoBarSetupEquipment(CombatInfoBar* bar) {
     DrawBackground(bar);
     ClearEntries(bar);
     String names[kEquipmentKinds];
-    LoadTextEntries("text\\equipment.trc", names, kEquipmentKinds, 0);
+    LoadKeptTextEntries("text\\equipment.trc", names, kEquipmentKinds, 0);
     for (Object* item : shown->contents) {
         if (!item || !item->IsEquipmentItem()) {
             continue;
@@ -247,7 +247,7 @@ void InfoBarFrameSoldier(CombatInfoBar* bar) {
     bar->refreshView = InfoBarSetupSoldier;
     bar->drawView = InfoBarBlit;
     bar->drawViewText = InfoBarDrawSoldier;
-    LoadTextEntries("text\\wounds.trc", bodyPartNames, 24, 0);
+    LoadKeptTextEntries("text\\wounds.trc", bodyPartNames, 24, 0);
     bar->PlaceSpot(0, kBackSpot, WM_LBUTTONUP, InfoBarBackToMain);
     bar->PlaceSpot(1, kWoundSpot, WM_MOUSEMOVE, InfoBarWoundMapHover);
 }
@@ -264,17 +264,10 @@ void InfoBarSetupSoldier(CombatInfoBar* bar) {
     }
     bar->LoadPortrait(shown->GetCharacterNumber(), 27, 11);
     if (shown->damage) {
-        GSpriteComponents wounds;
-        wounds.Load(InfoBarPath("solwound.gpk", kPathStills));
-        wounds.SetSurface(target);
         for (i32 part = 0; part < 48; ++part) {
             const u8 mark = shown->damage->woundMarks[part];
             if (mark == 1 || mark == 2) {
-                if (Sprite* sprite = wounds.GetSprite((mark - 1) * 48 + part)) {
-                    sprite->SetX(120);
-                    sprite->SetY(15);
-                    sprite->Draw();
-                }
+                DrawPackEntry(target, "solwound.gpk", (mark - 1) * 48 + part, 120, 15);
             }
         }
     }

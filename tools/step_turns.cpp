@@ -14,6 +14,7 @@
 #include "tools/movie_clips.h"
 #include "tools/smacker_writer.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,9 +159,17 @@ void Sign(Canvas8& c, int command) {
     }
 }
 
-// The greyed form: every colour becomes a grey of about its brightness, dimmed.
-Canvas8 Greyed(const Canvas8& icon) {
+// The greyed form: every colour becomes a grey of about its brightness, dimmed. A sign whose
+// colours come out as light as the plate's (the rifle's wood and steel, the flag's red) would
+// vanish into it: the pixels that differ from the bare plate keep at least a few shades off the
+// plate's grey, lighter where they can be.
+Canvas8 Greyed(const Canvas8& icon, const Canvas8& plate) {
     const auto& palette = databuild::GamePalette();
+    auto level = [&](uint8_t v) {
+        const auto& rgb = palette[v];
+        return (rgb.r * 3 + rgb.g * 6 + rgb.b) / 10 * 16 / 256;
+    };
+    constexpr int kLeast = 4; // shades between a sign and its plate
     Canvas8 grey(icon.width, icon.height, pal::kTransparent);
     for (int y = 0; y < icon.height; ++y) {
         for (int x = 0; x < icon.width; ++x) {
@@ -168,9 +177,15 @@ Canvas8 Greyed(const Canvas8& icon) {
             if (v == pal::kTransparent) {
                 continue;
             }
-            const auto& rgb = palette[v];
-            const int light = (rgb.r * 3 + rgb.g * 6 + rgb.b) / 10;
-            grey.Put(x, y, static_cast<uint8_t>(pal::kGreys + 4 + light * 16 / 256));
+            int shade = level(v);
+            const uint8_t under = plate.Get(x, y);
+            if (v != under && under != pal::kTransparent) {
+                const int ground = level(under);
+                if (std::abs(shade - ground) < kLeast) {
+                    shade = ground + kLeast <= 15 ? ground + kLeast : ground - kLeast;
+                }
+            }
+            grey.Put(x, y, static_cast<uint8_t>(pal::kGreys + 4 + shade));
         }
     }
     return grey;
@@ -178,14 +193,15 @@ Canvas8 Greyed(const Canvas8& icon) {
 
 void BuildCommandMenuImages(const Context& context) {
     std::vector<Canvas8> frames;
+    Canvas8 plate(kIcon, kIcon, pal::kTransparent);
+    Plate(plate, 0, 0, kIcon - 1, kIcon - 1);
     for (int i = 0; i < 24; ++i) {
-        Canvas8 icon(kIcon, kIcon, pal::kTransparent);
-        Plate(icon, 0, 0, kIcon - 1, kIcon - 1);
+        Canvas8 icon = plate;
         Sign(icon, i);
         frames.push_back(icon);
     }
     for (int i = 0; i < 24; ++i) {
-        frames.push_back(Greyed(frames[static_cast<size_t>(i)]));
+        frames.push_back(Greyed(frames[static_cast<size_t>(i)], plate));
     }
     databuild::WriteFile(context.Out("stills\\icons.gef"), databuild::BuildGef(frames));
 

@@ -6,6 +6,7 @@
 #include "engine/util/containers.h"
 #include "engine/util/types.h"
 #include "model/objects/command.h"
+#include "model/map/tile_map.h"          // CellScorer
 #include "model/objects/living_object.h" // Posture
 
 class Cell;
@@ -54,6 +55,11 @@ public:
     ThinkCallSight(const ThinkCallSight&) = delete;
     ThinkCallSight& operator=(const ThinkCallSight&) = delete;
 };
+
+// The best cell for currentPlayer by the scorer within the budget (the map's best-cell search,
+// for a vehicle its tank search); within a think call, a search asked again with nothing posted
+// since gives the answer it gave.
+Cell* BestCell(AI& side, CellScorer scorer, i32 budget, bool tank);
 
 // The unit's turn ends; on the local player's turn the pointer (and, when asked, the right
 // click) are given back.

@@ -44,6 +44,7 @@ struct SightMemo {
     u64 ground = 0;
     const TileRenderer* roofs = nullptr;
     u64 roofGeneration = 0;
+    u64 generation = 0; // counts the times the lines were started afresh
     std::vector<u8> lines;
 };
 
@@ -89,6 +90,7 @@ SightMemo* MemoOf(Object* object, size_t slot, TileMap* map) {
         memo.roofs = roofs;
         memo.roofGeneration = roofGeneration;
         memo.lines.assign(cells, 0);
+        ++memo.generation;
     }
     return &memo;
 }
@@ -102,7 +104,34 @@ struct Spotted {
     i32 y = 0;
     bool living = false;
     u8* lines = nullptr; // the memo's lines, when there is one
+    const SightMemo* memo = nullptr;
+    u64 generation = 0; // the memo's, when the list was made
+    bool operator==(const Spotted& o) const {
+        return object == o.object && at == o.at && living == o.living && memo == o.memo &&
+               generation == o.generation;
+    }
 };
+
+// The counts of each cell of the map against a spotted list, kept while the list holds the same
+// objects on the same cells with the same lines: one think call after another scores the same
+// cells against the same enemies. Only lists whose every living object keeps its lines qualify.
+struct CellCounts {
+    i32 nearest = kFar;
+    u8 known = 0;
+    u8 seeing = 0;
+    u8 covered = 0;
+};
+
+struct CountsMemo {
+    std::vector<Spotted> spotted; // the list the counts were made against
+    const TileMap* map = nullptr;
+    std::vector<CellCounts> cells;
+};
+
+CountsMemo& KeptCounts() {
+    static auto* memo = new CountsMemo;
+    return *memo;
+}
 
 struct ThinkCallState {
     i32 depth = 0;
@@ -116,6 +145,27 @@ struct ThinkCallState {
     u64 roofGeneration = 0;
     i32 hour = 0;
     std::vector<Spotted> spotted;
+    CellCounts* counts = nullptr; // the kept counts of the list's cells, when it qualifies
+    // The call's last best-cell search, for a second one with the same question.
+    struct {
+        bool done = false;
+        CellScorer scorer = nullptr;
+        const AI* side = nullptr;
+        const LivingObject* mover = nullptr;
+        const Cell* from = nullptr;
+        i32 budget = 0;
+        bool tank = false;
+        u32 posts = 0;
+        Cell* best = nullptr;
+        bool whole = false; // every cell the search reached was scored: it never met its budget
+        i32 farthest = 0;   // the highest path cost scored
+        bool recording = false;
+        u32 scored = 0;
+        i32 left = 0; // the box of the cells scored
+        i32 top = 0;
+        i32 right = -1;
+        i32 bottom = -1;
+    } search;
 };
 
 ThinkCallState& ThinkCall() {
@@ -163,9 +213,26 @@ const std::vector<Spotted>* ThinkCallSpotted(const AI& side, TileMap* map) {
         if (entry.living) {
             if (SightMemo* memo = MemoOf(object, slot++, map)) {
                 entry.lines = memo->lines.data();
+                entry.memo = memo;
+                entry.generation = memo->generation;
             }
         }
         call.spotted.push_back(entry);
+    }
+    call.counts = nullptr;
+    bool keepable = true;
+    for (const Spotted& entry : call.spotted) {
+        keepable = keepable && (!entry.living || entry.lines);
+    }
+    if (keepable) {
+        CountsMemo& kept = KeptCounts();
+        const size_t cells = static_cast<size_t>(map->GetWidth()) * map->GetHeight();
+        if (kept.map != map || kept.spotted != call.spotted || kept.cells.size() != cells) {
+            kept.map = map;
+            kept.spotted = call.spotted;
+            kept.cells.assign(cells, CellCounts{});
+        }
+        call.counts = kept.cells.data();
     }
     return &call.spotted;
 }
@@ -177,6 +244,13 @@ SpottedCounts CountSpotted(const AI& side, Cell* cell) {
         map && map->CellsPlaced() && map->GetCell(cell->GetTileX(), cell->GetTileY()) == cell;
     if (const std::vector<Spotted>* list = placed ? ThinkCallSpotted(side, map) : nullptr) {
         const size_t index = static_cast<size_t>(cell - map->cells);
+        CellCounts* kept = ThinkCall().counts ? &ThinkCall().counts[index] : nullptr;
+        if (kept && kept->known) {
+            counts.seeing = kept->seeing;
+            counts.covered = kept->covered;
+            counts.nearest = kept->nearest;
+            return counts;
+        }
         const i32 cx = cell->GetTileX();
         const i32 cy = cell->GetTileY();
         for (const Spotted& s : *list) {
@@ -203,6 +277,12 @@ SpottedCounts CountSpotted(const AI& side, Cell* cell) {
             }
             counts.seeing += (line & 2) ? 1 : 0;
             counts.covered += (line & 4) ? 1 : 0;
+        }
+        if (kept && counts.seeing <= 255 && counts.covered <= 255) {
+            kept->known = 1;
+            kept->seeing = static_cast<u8>(counts.seeing);
+            kept->covered = static_cast<u8>(counts.covered);
+            kept->nearest = counts.nearest;
         }
         return counts;
     }
@@ -267,12 +347,99 @@ ThinkCallSight::~ThinkCallSight() {
     if (--call.depth == 0) {
         call.ready = false;
         call.spotted.clear();
+        call.counts = nullptr;
+        call.search.done = false;
     }
+}
+
+Cell* BestCell(AI& side, CellScorer scorer, i32 budget, bool tank) {
+    if (!currentScenario || !currentScenario->tileMap) {
+        return nullptr;
+    }
+    TileMap* map = currentScenario->tileMap;
+    ThinkCallState& call = ThinkCall();
+    const Cell* from = CellOf(currentPlayer);
+    // The scorers that draw no random numbers answer the same search the same way while nothing
+    // has been posted: the search (and the path data it leaves) is the one already made.
+    const bool repeatable = call.depth > 0 && from &&
+                            (scorer == &AI::ScoreLocation || scorer == &AI::ScoreHoldLocation ||
+                             scorer == &AI::ScoreFleeLocation);
+    auto& last = call.search;
+    // A search stops at the first cell it takes from its open list whose cost is more than half
+    // the budget, and takes them in the same order whatever the budget: one that scored every
+    // cell it reached short of the impassable ones answers any budget that holds its farthest
+    // cell the same way.
+    const bool sameQuestion =
+        last.budget == budget || (last.whole && budget > 0 && budget < kFar &&
+                                  2 * static_cast<i64>(last.farthest) <= budget && last.budget > 0);
+    if (repeatable && last.done && last.scorer == scorer && last.side == &side &&
+        last.mover == currentPlayer && last.from == from && sameQuestion && last.tank == tank &&
+        last.posts == PostCount()) {
+        return last.best;
+    }
+    map->ResetPathData();
+    last.recording = repeatable;
+    last.scored = 0;
+    last.farthest = 0;
+    last.left = map->GetWidth();
+    last.top = map->GetHeight();
+    last.right = -1;
+    last.bottom = -1;
+    Cell* best = tank ? map->FindBestTileForTank(scorer, &side, budget)
+                      : map->FindBestTile(scorer, &side, budget);
+    last.recording = false;
+    last.whole = false;
+    if (repeatable && budget > 0 && last.right >= 0) {
+        // Every cell the search reached is a neighbour of a scored one: the box of the scored
+        // cells and its border hold them all.
+        u32 reached = 0;
+        const i32 left = last.left > 0 ? last.left - 1 : 0;
+        const i32 top = last.top > 0 ? last.top - 1 : 0;
+        const i32 right = last.right + 1 < map->GetWidth() ? last.right + 1 : last.right;
+        const i32 bottom = last.bottom + 1 < map->GetHeight() ? last.bottom + 1 : last.bottom;
+        for (i32 y = top; y <= bottom; ++y) {
+            const Cell* row = map->cells + static_cast<size_t>(y) * map->GetWidth();
+            for (i32 x = left; x <= right; ++x) {
+                reached += row[x].pathCost < kFar ? 1 : 0;
+            }
+        }
+        last.whole = reached == last.scored;
+    }
+    last.done = repeatable;
+    last.scorer = scorer;
+    last.side = &side;
+    last.mover = currentPlayer;
+    last.from = from;
+    last.budget = budget;
+    last.tank = tank;
+    last.posts = PostCount();
+    last.best = best;
+    return best;
 }
 
 } // namespace ai
 
+namespace {
+
+// A best-cell search that may be answered again counts the cells it scores.
+void NoteScored(const Cell* cell, i32 cost) {
+    auto& search = ThinkCall().search;
+    if (search.recording && cell) {
+        ++search.scored;
+        search.farthest = cost > search.farthest ? cost : search.farthest;
+        const i32 x = cell->GetTileX();
+        const i32 y = cell->GetTileY();
+        search.left = x < search.left ? x : search.left;
+        search.top = y < search.top ? y : search.top;
+        search.right = x > search.right ? x : search.right;
+        search.bottom = y > search.bottom ? y : search.bottom;
+    }
+}
+
+} // namespace
+
 i32 AI::ScoreLocation(LivingObject* mover, Cell* cell, i32 cost) {
+    NoteScored(cell, cost);
     if (!cell) {
         return -kFar;
     }
@@ -294,6 +461,7 @@ i32 AI::ScoreLocation(LivingObject* mover, Cell* cell, i32 cost) {
 }
 
 i32 AI::ScoreHoldLocation(LivingObject*, Cell* cell, i32 cost) {
+    NoteScored(cell, cost);
     if (!cell) {
         return -kFar;
     }
@@ -306,6 +474,7 @@ i32 AI::ScoreHoldLocation(LivingObject*, Cell* cell, i32 cost) {
 }
 
 i32 AI::ScoreFleeLocation(LivingObject* mover, Cell* cell, i32 cost) {
+    NoteScored(cell, cost);
     if (!cell || !currentScenario) {
         return -kFar;
     }
@@ -342,9 +511,7 @@ u8 AI::ChoosePosture(i32 (AI::*scorer)(LivingObject* mover, Cell* cell, i32 cost
     i32 standing = 10;
     i32 crouching = 20;
     i32 prone = 40;
-    TileMap* map = currentScenario->tileMap;
-    map->ResetPathData();
-    Cell* better = map->FindBestTile(scorer, this, unit->attributes.maxActionPoints);
+    Cell* better = BestCell(*this, scorer, unit->attributes.maxActionPoints, false);
     if (better && better != own) {
         standing = 30;
         prone = 20;

@@ -78,16 +78,6 @@ void Panic(LivingObject& unit) {
     unit.thinkRoutine = &AI::ThinkFlee;
 }
 
-Cell* BestCell(AI& side, CellScorer scorer, i32 budget, bool tank) {
-    if (!currentScenario || !currentScenario->tileMap) {
-        return nullptr;
-    }
-    TileMap* map = currentScenario->tileMap;
-    map->ResetPathData();
-    return tank ? map->FindBestTileForTank(scorer, &side, budget)
-                : map->FindBestTile(scorer, &side, budget);
-}
-
 // Runs the carried-over order's continue handler; true when there was one to run. An order of a
 // type without a handler (only a saved map can bring one) is dropped.
 bool ContinueCarriedOver(LivingObject& unit) {

@@ -6,6 +6,7 @@
 #include "model/objects/soldier_record.h"
 #include "model/scenario/play_setup.h"
 #include "tactical/info_bar.h"
+#include "tactical/info_bar_common.h"
 #include "tactical_screen/screen_fixture.h"
 #include "tools/image_writers.h"
 
@@ -143,6 +144,68 @@ TEST_F(BarPictureTest, EachSquadSlotIsOutlinedInItsMansStateColour) {
     }
     // The slot after the last man has no outline.
     EXPECT_EQ(Pixel(20 + 50 * static_cast<i32>(cases.size()), 5), Shows(kPlate));
+}
+
+// The bar is refreshed at every turn change: the packs it draws from are opened once for the
+// bar's life, the pictures are the same at every refresh, and a new bar reads the packs afresh.
+TEST_F(BarPictureTest, TurnChangesReopenNoPackAndDrawTheSamePictures) {
+    auto writePacks = [](uint8_t face, uint8_t gun) {
+        WritePack("portraits.gpk", 30, 4, 4, [face](int e) { return e == 7 ? face : 140; });
+        WritePack("weapons.gpk", 30, 4, 4, [gun](int e) { return e == 0 ? gun : 150; });
+    };
+    writePacks(100, 120);
+    WritePack("solbar.gpk", 1, 640, 128, [](int) { return kPlate; });
+    WritePack("solwound.gpk", 97, 4, 4, [](int e) { return e == 5 ? 160 : 170; });
+    ASSERT_NE(Shows(kPlate), Shows(160));
+    Soldier* a = AddSoldier(10, 10, true);
+    Soldier* b = AddSoldier(12, 10, true);
+    a->characterNumber = 2; // face 3c + 1
+    b->characterNumber = 4;
+    GiveGun(a, 0, 5);
+    a->damage->woundMarks[5] = 1;
+    currentPlayer = a;
+    revealAll = 1; // the weapon in hand shows
+    auto surface = [&] {
+        const GGraphPrimitive* bar = infoBar->barSurface;
+        return std::vector<u8>(bar->pixels, bar->pixels + 640 * 128);
+    };
+    auto sheet = [&] {
+        ClearBar();
+        infoBar->SetMode(InfoBarMode::kSoldier);
+        std::vector<u8> shown = surface();
+        infoBar->SetMode(InfoBarMode::kMain);
+        return shown;
+    };
+    ClearBar();
+    infoBar->SetObject(a);
+    const std::vector<u8> main = surface();
+    EXPECT_EQ(Pixel(124, 8), Shows(100));
+    EXPECT_EQ(Pixel(235, 6), Shows(120));
+    const std::vector<u8> wounds = sheet();
+    EXPECT_EQ(wounds[15 * 640 + 121], Shows(160));
+    const u32 opened = InfoBarPackOpenings();
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        infoBar->SetObject(b);
+        ClearBar();
+        infoBar->SetObject(a);
+        infoBar->RefreshView();
+        EXPECT_EQ(surface(), main);
+        EXPECT_EQ(sheet(), wounds);
+    }
+    EXPECT_EQ(InfoBarPackOpenings(), opened);
+    // The next bar (a new map) opens the packs again and shows what they now hold.
+    writePacks(110, 130);
+    delete infoBar;
+    infoBar = new CombatInfoBar();
+    ASSERT_TRUE(infoBar->barSurface->CreateDib(&eightBits, 640, 128));
+    infoBar->SetMode(InfoBarMode::kMain);
+    currentPlayer = a; // a new bar starts with no one's turn
+    ClearBar();
+    infoBar->SetObject(a);
+    EXPECT_GT(InfoBarPackOpenings(), opened);
+    EXPECT_EQ(Pixel(124, 8), Shows(110));
+    EXPECT_EQ(Pixel(235, 6), Shows(130));
 }
 
 class TwoPlayerPortraitTest : public BarPictureTest {

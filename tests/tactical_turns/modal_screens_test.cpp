@@ -120,6 +120,53 @@ void DrawMenuIcons() {
     std::exit(ok ? 0 : 1);
 }
 
+// Every command's greyed icon shows its sign on the plate: within the rivets, enough pixels stand
+// a few shades off the plate's own grey (the greys are one ramp of the palette).
+void DrawGreyedSigns() {
+    TempDir dir;
+    StartGame();
+    SetDisplayMode8();
+    Gef icons;
+    icons.Load(gamePath->Get("icons.gef", kPathStills).Text());
+    Sprite sprite(&icons, &screen8);
+    screen8.Lock();
+    bool ok = icons.GetFrameCount() == 48;
+    for (u32 command = 0; ok && command < 24; ++command) {
+        screen8.Clear();
+        sprite.SetX(100);
+        sprite.SetY(100);
+        sprite.SetFrame(command + 24);
+        sprite.Draw();
+        const std::vector<u8> drawn = Square(100, 100);
+        std::vector<int> uses(256, 0);
+        for (i32 y = 4; y < 28; ++y) {
+            for (i32 x = 4; x < 28; ++x) {
+                ++uses[drawn[y * 32 + x]];
+            }
+        }
+        int plate = 0;
+        for (int i = 1; i < 256; ++i) {
+            plate = uses[i] > uses[plate] ? i : plate;
+        }
+        int sign = 0;
+        for (i32 y = 4; y < 28; ++y) {
+            for (i32 x = 4; x < 28; ++x) {
+                sign += std::abs(drawn[y * 32 + x] - plate) >= 3 ? 1 : 0;
+            }
+        }
+        if (sign < 12) {
+            std::fprintf(stderr, "greyed icon %u shows %d pixels of its sign\n", command, sign);
+            ok = false;
+        }
+    }
+    screen8.Unlock();
+    std::exit(ok ? 0 : 1);
+}
+
+TEST(MarkerScreens, EveryGreyedIconShowsItsSign) {
+    EXPECT_EXIT(DrawGreyedSigns(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(MarkerScreens, NotOfferedCommandsShowTheirGreyedIcons) {
     EXPECT_EXIT(DrawMenuIcons(), ::testing::ExitedWithCode(0), "");
 }
