@@ -3,9 +3,9 @@
 // is held on the training screen picks where the stick lands) and the typed code clears the men's
 // parachute harness. In the walk script the fifth man (Space first passes the turns of the four
 // before him) walks a cell east, then orders a walk far to the west, farther than his points
-// carry him; Space ends the other units' turns until the round comes back to him, and then his
-// walk goes on. In the fight script the first man crouches, looks around twice (the second look
-// spots the German sentry four cells from where he landed), fires a snap shot at the sentry,
+// carry him; Space ends the other units' turns until the round comes back to him, and Space then
+// goes on with his walk. In the fight script the first man crouches, looks around twice (the second
+// look spots the German sentry four cells from where he landed), fires a snap shot at the sentry,
 // readies a hand grenade from the info bar's weapons view and throws it at the sentry. The four
 // runs (each script twice) go side by side; the two runs of a script must leave the same files.
 #include "road.h"
@@ -86,20 +86,24 @@ wait 20000
 snap far.bmp
 )";
     // Space ends the turns of the others; the computer side plays its own. The press that ends
-    // the turn of the man before him is followed by the snap "next.bmp" as his turn starts,
-    // before his walk moves on; it goes on by itself.
+    // the turn of the man before him is followed by the snap "next.bmp" as his turn starts with
+    // the bar offering to go on with the carried-over walk; Space takes the offer and the walk
+    // goes on.
     for (int i = 0; i < kRoundPresses; ++i) {
         s += std::string("key SPACE tap\nwait ") + (i + 1 < kRoundPresses ? "700" : "650") +
              "\nsnap " + (i + 1 < kRoundPresses ? "round.bmp" : "next.bmp") + "\n";
     }
+    s += "key SPACE tap\n";
     for (int i = 0; i < kContinueSnaps; ++i) {
-        s += "wait 1000\nsnap cont" + std::to_string(i) + ".bmp\n";
+        s += "wait 600\nsnap cont" + std::to_string(i) + ".bmp\n";
     }
+    s += "wait 3000\nsnap stop.bmp\n";
     return s + kEnd;
 }
 
-// The weapons view lists the weapons with the last one carried on top: the two grenades above the
-// BAR. Back at (600, 464) readies the selected line.
+// The weapons view lists what he carries, a line each (12 px apart from y 365): two smoke grenades,
+// a Gammon bomb, two Mk II grenades and the Colt in his hand. The fourth line is a Mk II; Back at
+// (600, 464) readies the selected line.
 std::string FightScript() {
     std::string s = Start(4000, 0);
     s += R"(rclick 320 200
@@ -136,9 +140,9 @@ wait 100
 click 338 306
 wait 500
 snap weapons.bmp
-move 60 365
+move 60 401
 wait 100
-click 60 365
+click 60 401
 wait 300
 move 600 464
 wait 100
@@ -485,8 +489,9 @@ TEST(SoldierRun, TheFirstUnitWalksCellByCellAndFartherThanHisPoints) {
     const std::string eventlog = run.ReadText("eventlog.txt");
     EXPECT_GE(Count(eventlog, "LivingObject::StartTurn() called"), 2);
 
-    // His walk goes on west, a cell at a time, as far as his new points carry him (at most 19
-    // points a turn, 4 a cell of grass).
+    // Space takes the bar's offer: his walk goes on west, a cell at a time, as far as his new
+    // points carry him (17 with the load of his kit, 4 a cell of grass), four cells, and there he
+    // stops.
     int west = back.x;
     for (int i = 0; i < kContinueSnaps; ++i) {
         const Ring r = FindRing(run.ReadBmp("cont" + std::to_string(i) + ".bmp"), act);
@@ -495,7 +500,11 @@ TEST(SoldierRun, TheFirstUnitWalksCellByCellAndFartherThanHisPoints) {
         EXPECT_GT(r.x, west - 40) << i;
         west = r.x;
     }
-    EXPECT_LT(west, back.x - 32 * 4);
+    const Ring stop = FindRing(run.ReadBmp("stop.bmp"), act);
+    ASSERT_GT(stop.pixels, 20);
+    EXPECT_LE(stop.x, west);
+    EXPECT_NEAR(stop.x, back.x - 32 * 4, 3);
+    EXPECT_NEAR(stop.y, 208, 3);
 }
 
 TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
@@ -560,7 +569,7 @@ TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
     EXPECT_EQ(burst.y, 96);
     EXPECT_LT(BestMatch(crouched, crouched, strikes, act, 0, 0).drawn, 0.5);
 
-    // The grenade: the weapons view lists two, the readied one is thrown, its blast (entry 2) is
+    // The grenade: a Mk II picked in the weapons view is readied and thrown, its blast (entry 2) is
     // drawn as the pack holds it and reaches living targets.
     EXPECT_TRUE(run.ReadBmp("weapons.bmp").ok);
     EXPECT_GE(Count(eventlog, "Grenade Blast affects a living target at range "), 1);
@@ -578,7 +587,7 @@ TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
 }
 
 TEST(SoldierRun, TwoRunsOfEachScriptRepeatExactly) {
-    std::vector<std::string> walkNames{"start.bmp", "far.bmp", "next.bmp"};
+    std::vector<std::string> walkNames{"start.bmp", "far.bmp", "next.bmp", "stop.bmp"};
     for (int i = 0; i < kSteps; ++i) {
         walkNames.push_back("step" + std::to_string(i) + ".bmp");
     }
