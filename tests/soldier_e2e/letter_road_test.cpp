@@ -1,10 +1,10 @@
 // The orders of the farm's sentry read in play, headless, from the main menu, with the stick's
-// own weapons: the stick lands as in the fight run (the first man four cells west and three south
-// of the sentry); the first man looks around until he sees the sentry, puts him out of action
-// with a snap shot of his pistol and walks towards him until a German comes into view. Space
-// passes the rounds back to him: on his second turn he walks up beside the sentry, on his third
-// (Read orders costs more than the points the walk leaves him) Read orders on the sentry's cell
-// opens the letter screen, and Esc closes it.
+// own weapons: the stick is chosen and lands as in the fight run (the first man four cells west
+// and three south of the sentry); the first man looks around until he sees the sentry, puts him
+// out of action with a snap shot of his pistol and walks a cell of plough towards him, as far as
+// the points the shot leaves him pay. Space passes the rounds back to him: on his second turn he
+// walks up beside the sentry, on his third (Read orders costs more than the points the walk
+// leaves him) Read orders on the sentry's cell opens the letter screen, and Esc closes it.
 #include "road.h"
 #include "run_game.h"
 
@@ -16,14 +16,14 @@ namespace {
 
 // Presses of Space until the round comes back to him, after the first turn and after the second.
 constexpr int kRoundPresses = 47;
-constexpr int kSecondRoundPresses = 45;
+constexpr int kSecondRoundPresses = 27;
 
 // The view is centred on the first man with Home (his cell at (320, 192) to (351, 223)); the
 // command menu opened there has Walk at (338, 210), Snap shot at (371, 274) and Read orders at
 // (474, 242). The sentry's cell is first the one at (448, 96) to (479, 127); after the walks it
 // is the one at (352, 160) to (383, 191), north-east of him.
 std::string Script() {
-    std::string s = road::ToPracticeAfter(3400) + R"(move 320 200
+    std::string s = road::ToPracticeChoosingAfter(4000) + R"(move 320 200
 wait 100
 type velvetcup
 wait 200
@@ -53,15 +53,16 @@ move 338 210
 wait 100
 click 338 210
 wait 200
-move 432 144
+move 368 208
 wait 200
-click 432 144
-wait 6000
+click 368 208
+wait 3000
 )";
     for (int i = 0; i < kRoundPresses; ++i) {
         s += "key SPACE tap\nwait 700\nsnap r" + std::to_string(i) + ".bmp\n";
     }
-    s += R"(wait 1000
+    // The computer's side plays its units before his turn comes.
+    s += R"(wait 7000
 key HOME tap
 wait 300
 rclick 320 200
