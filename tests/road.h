@@ -93,7 +93,7 @@ inline std::string ToPracticeAfter(int ms) {
 // the first eighteen available men of a new campaign's roster (places 1, 2, 4-8, 10, 11, 14, 16,
 // 18, 20, 21, 23-26), each opened from his bunk and chosen in his file. The waits at the base
 // come to 600 ms less than the other road's: ToPracticeAfter(ms) starts the mission at the moment
-// this road does with ms + 600 (the stick and its landing differ, being other men). ms must be at
+// this road does with ms + 600 (the stick, its kit and its landing differ). ms must be at
 // least the 4,000 ms the choosing and the kitting take. Every wait is a whole number of frames
 // (three frames are 50 ms), so the waits add up without rounding.
 inline std::string ToPracticeChoosingAfter(int ms) {
