@@ -1,5 +1,6 @@
 // The armory's shared globals and its panorama room.
 #include "campaign/base/armory.h"
+#include "campaign/base/base_common.h"
 
 #include "campaign/base/base.h"
 #include "campaign/base/base_rooms.h"
@@ -104,19 +105,6 @@ void CopyOriginFromForm() {
     if (armoryForm) {
         armoryViewOrigin[0] = armoryForm->viewOrigin.x;
         armoryViewOrigin[1] = armoryForm->viewOrigin.y;
-    }
-}
-
-void DrawCompSprite(GSpriteComponents* set, i32 index) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->Draw();
-    }
-}
-
-void PlaceCompSprite(GSpriteComponents* set, i32 index, i32 x, i32 y) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->SetX(x);
-        sprite->SetY(y);
     }
 }
 
@@ -270,10 +258,10 @@ void BuildArmoryRoomForm() {
     armoryComp = new GSpriteComponents();
     armoryComp->Load(InfoBarPath("comp.gpk", kPathStills));
     armoryComp->SetSurface(target);
-    PlaceCompSprite(armoryComp, 12, 504, 423);
-    PlaceCompSprite(armoryComp, 13, 504, 423);
-    PlaceCompSprite(armoryComp, 5, 545, 423);
-    PlaceCompSprite(armoryComp, 6, 545, 423);
+    PlaceSetSprite(armoryComp, 12, 504, 423);
+    PlaceSetSprite(armoryComp, 13, 504, 423);
+    PlaceSetSprite(armoryComp, 5, 545, 423);
+    PlaceSetSprite(armoryComp, 6, 545, 423);
 
     for (i32 i = 0; i < kArmoryRegions; ++i) {
         auto* region = new RectRegion();
@@ -333,8 +321,8 @@ void ArmoryEdgeScroll() {
 
 void ArmoryDrawRoom() {
     armoryForm->Draw();
-    DrawCompSprite(armoryComp, armoryRoomHover == 0 ? 13 : 12);
-    DrawCompSprite(armoryComp, armoryRoomHover == 1 ? 6 : 5);
+    DrawSetSprite(armoryComp, armoryRoomHover == 0 ? 13 : 12);
+    DrawSetSprite(armoryComp, armoryRoomHover == 1 ? 6 : 5);
 }
 
 void ArmoryDrawLabel() {

@@ -1,6 +1,7 @@
 // The armory's issue desk: what the company stock holds of the company's own kinds, the draw-all
 // and standard-loadout buttons and the armory's screen saves.
 #include "campaign/base/armory.h"
+#include "campaign/base/base_common.h"
 #include "campaign/base/armory_rules.h"
 #include "campaign/saves/screen_saves.h"
 #include "engine/app/main_system.h"
@@ -34,19 +35,6 @@ constexpr i32 kPanelY = 20;
 
 GFont* DeskFont() {
     return &fonts[kFontCourierNew][1][0];
-}
-
-void DrawSet(GSpriteComponents* set, i32 index) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->Draw();
-    }
-}
-
-void Place(GSpriteComponents* set, i32 index, i32 x, i32 y) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->SetX(x);
-        sprite->SetY(y);
-    }
 }
 
 // Where comp 11, the panel under the lists, stands.
@@ -187,17 +175,17 @@ void BuildArmoryDeskForm() {
     armoryArmcomp = new GSpriteComponents();
     armoryArmcomp->Load(InfoBarPath("armcomp.gpk", kPathStills));
     armoryArmcomp->SetSurface(target);
-    Place(armoryComp, 3, 170, 420);
-    Place(armoryComp, 4, 170, 420);
-    Place(armoryComp, 7, 205, 420);
-    Place(armoryComp, 8, 205, 420);
-    Place(armoryComp, 9, 240, 420);
-    Place(armoryComp, 10, 240, 420);
-    Place(armoryComp, 11, kPanelX, kPanelY);
-    Place(armoryArmcomp, 1, 276, 420);
-    Place(armoryArmcomp, 2, 276, 420);
-    Place(armoryArmcomp, 4, 376, 420);
-    Place(armoryArmcomp, 5, 376, 420);
+    PlaceSetSprite(armoryComp, 3, 170, 420);
+    PlaceSetSprite(armoryComp, 4, 170, 420);
+    PlaceSetSprite(armoryComp, 7, 205, 420);
+    PlaceSetSprite(armoryComp, 8, 205, 420);
+    PlaceSetSprite(armoryComp, 9, 240, 420);
+    PlaceSetSprite(armoryComp, 10, 240, 420);
+    PlaceSetSprite(armoryComp, 11, kPanelX, kPanelY);
+    PlaceSetSprite(armoryArmcomp, 1, 276, 420);
+    PlaceSetSprite(armoryArmcomp, 2, 276, 420);
+    PlaceSetSprite(armoryArmcomp, 4, 376, 420);
+    PlaceSetSprite(armoryArmcomp, 5, 376, 420);
 
     LoadTextEntries("text\\weapons.trc", armoryWeaponNames, kWeaponKinds, 0);
     const i32 hintEntries[kArmoryDeskButtons] = {0, 29, 30, 9, 8};
@@ -235,12 +223,12 @@ void DestroyArmoryDeskForm() {
 
 void ArmoryDrawDesk() {
     armoryForm->Draw();
-    DrawSet(armoryComp, 11);
-    DrawSet(armoryComp, armoryHover == 0 ? 4 : 3);
-    DrawSet(armoryComp, armoryHover == 1 ? 8 : 7);
-    DrawSet(armoryComp, armoryHover == 2 ? 10 : 9);
-    DrawSet(armoryArmcomp, armoryHover == 3 ? 1 : 2);
-    DrawSet(armoryArmcomp, armoryHover == 4 ? 5 : 4);
+    DrawSetSprite(armoryComp, 11);
+    DrawSetSprite(armoryComp, armoryHover == 0 ? 4 : 3);
+    DrawSetSprite(armoryComp, armoryHover == 1 ? 8 : 7);
+    DrawSetSprite(armoryComp, armoryHover == 2 ? 10 : 9);
+    DrawSetSprite(armoryArmcomp, armoryHover == 3 ? 1 : 2);
+    DrawSetSprite(armoryArmcomp, armoryHover == 4 ? 5 : 4);
 }
 
 void ArmoryDrawDeskTexts() {

@@ -2,6 +2,7 @@
 // texts, and the counts of the company stock and the supply with the plus and minus buttons that
 // move one weapon or clip at a time, faster while held.
 #include "campaign/base/armory.h"
+#include "campaign/base/base_common.h"
 #include "campaign/base/armory_rules.h"
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
@@ -42,19 +43,6 @@ namespace {
 
 GSpriteComponents* weaponPicture = nullptr;
 GSpriteComponents* clipPicture = nullptr;
-
-void DrawSet(GSpriteComponents* set, i32 index) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->Draw();
-    }
-}
-
-void Place(GSpriteComponents* set, i32 index, i32 x, i32 y) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->SetX(x);
-        sprite->SetY(y);
-    }
-}
 
 GFont* FigureFont() {
     return &fonts[kFontCourierNew][1][0];
@@ -213,27 +201,27 @@ void BuildWeaponDetailForm() {
     weaponPicture = new GSpriteComponents();
     weaponPicture->LoadOne(InfoBarPath("weapons.gpk", kPathStills), static_cast<u32>(kind));
     weaponPicture->SetSurface(target);
-    Place(weaponPicture, 0, 19, 34);
+    PlaceSetSprite(weaponPicture, 0, 19, 34);
     clipPicture = new GSpriteComponents();
     if (kind < kFirearmKinds) {
         clipPicture->LoadOne(InfoBarPath("clips.gpk", kPathStills),
                              static_cast<u32>(armoryClipPicture(kind)));
         clipPicture->SetSurface(target);
-        Place(clipPicture, 0, 203, 88);
+        PlaceSetSprite(clipPicture, 0, 203, 88);
     }
     armoryComp = new GSpriteComponents();
     armoryComp->Load(InfoBarPath("comp.gpk", kPathStills));
     armoryComp->SetSurface(target);
-    Place(armoryComp, 0, 200, 15);
-    Place(armoryComp, 3, 15, 120);
-    Place(armoryComp, 4, 15, 120);
-    Place(armoryComp, 2, 202, 54);
-    Place(armoryComp, 1, 235, 54);
+    PlaceSetSprite(armoryComp, 0, 200, 15);
+    PlaceSetSprite(armoryComp, 3, 15, 120);
+    PlaceSetSprite(armoryComp, 4, 15, 120);
+    PlaceSetSprite(armoryComp, 2, 202, 54);
+    PlaceSetSprite(armoryComp, 1, 235, 54);
     armoryArmcomp = new GSpriteComponents();
     armoryArmcomp->Load(InfoBarPath("armcomp.gpk", kPathStills));
     armoryArmcomp->SetSurface(target);
-    Place(armoryArmcomp, 0, 15, 30);
-    Place(armoryArmcomp, 6, 200, 85);
+    PlaceSetSprite(armoryArmcomp, 0, 15, 30);
+    PlaceSetSprite(armoryArmcomp, 6, 200, 85);
 
     armoryDetailName = LoadTextEntry("text\\weapons.trc", kind);
     LoadTextEntries("text\\arminfo.trc", armoryInfoLabels, kArmoryInfoLabels, 0);
@@ -262,19 +250,19 @@ void DestroyWeaponDetailForm() {
 
 void ArmoryDrawDetail() {
     armoryForm->Draw();
-    DrawSet(armoryArmcomp, 0);
-    DrawSet(armoryArmcomp, 6);
+    DrawSetSprite(armoryArmcomp, 0);
+    DrawSetSprite(armoryArmcomp, 6);
     if (armorySelectedKind < kFirearmKinds) {
-        DrawSet(clipPicture, 0);
+        DrawSetSprite(clipPicture, 0);
     }
-    DrawSet(weaponPicture, 0);
-    DrawSet(armoryComp, 0);
-    DrawSet(armoryComp, armoryHover == 0 ? 4 : 3);
+    DrawSetSprite(weaponPicture, 0);
+    DrawSetSprite(armoryComp, 0);
+    DrawSetSprite(armoryComp, armoryHover == 0 ? 4 : 3);
     if (armoryHover == 1) {
-        DrawSet(armoryComp, 2);
+        DrawSetSprite(armoryComp, 2);
     }
     if (armoryHover == 2) {
-        DrawSet(armoryComp, 1);
+        DrawSetSprite(armoryComp, 1);
     }
     GGraphPrimitive* target = armoryForm->surface;
     target->SetColorRgb(255, 255, 0);

@@ -94,26 +94,6 @@ constexpr RECT kRosterButtonRects[4] = {
 
 const char kRosterCode[] = "GOPHER";
 
-void PlaceSprite(GSpriteComponents* set, i32 index, i32 x, i32 y) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->SetX(x);
-        sprite->SetY(y);
-    }
-}
-
-void DrawSprite(GSpriteComponents* set, i32 index) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->Draw();
-    }
-}
-
-GSpriteComponents* LoadSet(const char* pack, GGraphPrimitive* surface) {
-    GSpriteComponents* set = new GSpriteComponents();
-    set->Load(BaseStill(pack));
-    set->SetSurface(surface);
-    return set;
-}
-
 // The module's form over a room's picture, at barracksOrigin.
 GForm* MakeForm(const char* picture) {
     GForm* form = new GForm();
@@ -218,11 +198,11 @@ void BuildRoom(i32 mode) {
     barracksForm->SetHandler(WM_KEYDOWN, RoomFormKeyDown);
     barracksForm->SetHandler(WM_MOUSEMOVE, RoomFormMove);
     controlList.Add(barracksForm);
-    barracksComp = LoadSet("comp.gpk", surface);
-    PlaceSprite(barracksComp, 12, kRoomButtons[mode][0].left, kRoomButtons[mode][0].top);
-    PlaceSprite(barracksComp, 13, kRoomButtons[mode][0].left, kRoomButtons[mode][0].top);
-    PlaceSprite(barracksComp, 5, kRoomButtons[mode][1].left, kRoomButtons[mode][1].top);
-    PlaceSprite(barracksComp, 6, kRoomButtons[mode][1].left, kRoomButtons[mode][1].top);
+    barracksComp = LoadStillSet("comp.gpk", surface);
+    PlaceSetSprite(barracksComp, 12, kRoomButtons[mode][0].left, kRoomButtons[mode][0].top);
+    PlaceSetSprite(barracksComp, 13, kRoomButtons[mode][0].left, kRoomButtons[mode][0].top);
+    PlaceSetSprite(barracksComp, 5, kRoomButtons[mode][1].left, kRoomButtons[mode][1].top);
+    PlaceSetSprite(barracksComp, 6, kRoomButtons[mode][1].left, kRoomButtons[mode][1].top);
     barracksBunkCount = mode == 0 ? kEnlistedBunks : kOfficerBunks;
     const i32(*rects)[4] = mode == 0 ? kEnlistedBunkRects : kOfficerBunkRects;
     barracksBunks = new RectRegion[barracksBunkCount];
@@ -545,8 +525,8 @@ void RunBarracksRoom() {
             surface->Lock();
             BarracksRoom::EdgeScroll();
             barracksForm->Draw();
-            DrawSprite(barracksComp, barracksButtonHover == 0 ? 13 : 12);
-            DrawSprite(barracksComp, barracksButtonHover == 1 ? 6 : 5);
+            DrawSetSprite(barracksComp, barracksButtonHover == 0 ? 13 : 12);
+            DrawSetSprite(barracksComp, barracksButtonHover == 1 ? 6 : 5);
             surface->Unlock();
             BarracksRoom::DrawLabel();
             if (barracksButtonHover == 0 || barracksButtonHover == 1) {
@@ -582,17 +562,17 @@ void Build() {
     barracksForm->SetHandler(WM_KEYUP, RosterFormKeyUp);
     barracksForm->SetHandler(WM_MOUSEMOVE, RosterFormMove);
     controlList.Add(barracksForm);
-    barracksComp = LoadSet("comp.gpk", surface);
-    barracksIcons = LoadSet("barcomp.gpk", surface);
-    PlaceSprite(barracksComp, 11, 170, 20);
-    PlaceSprite(barracksComp, 3, 170, 420);
-    PlaceSprite(barracksComp, 4, 170, 420);
-    PlaceSprite(barracksComp, 7, 205, 420);
-    PlaceSprite(barracksComp, 8, 205, 420);
-    PlaceSprite(barracksComp, 9, 240, 420);
-    PlaceSprite(barracksComp, 10, 240, 420);
-    PlaceSprite(barracksIcons, 0, 276, 420);
-    PlaceSprite(barracksIcons, 1, 276, 420);
+    barracksComp = LoadStillSet("comp.gpk", surface);
+    barracksIcons = LoadStillSet("barcomp.gpk", surface);
+    PlaceSetSprite(barracksComp, 11, 170, 20);
+    PlaceSetSprite(barracksComp, 3, 170, 420);
+    PlaceSetSprite(barracksComp, 4, 170, 420);
+    PlaceSetSprite(barracksComp, 7, 205, 420);
+    PlaceSetSprite(barracksComp, 8, 205, 420);
+    PlaceSetSprite(barracksComp, 9, 240, 420);
+    PlaceSetSprite(barracksComp, 10, 240, 420);
+    PlaceSetSprite(barracksIcons, 0, 276, 420);
+    PlaceSetSprite(barracksIcons, 1, 276, 420);
     LoadTextEntries("text\\hint.trc", rosterHints, 4, 0);
     rosterList->SetSurface(surface);
     rosterList->SetRect(200, 134, 460, 409);
@@ -663,11 +643,11 @@ void RunRosterScreen() {
         if (mainSystem.active && surface->width > 0) {
             surface->Lock();
             barracksForm->Draw();
-            DrawSprite(barracksComp, 11);
-            DrawSprite(barracksComp, rosterHover == 0 ? 4 : 3);
-            DrawSprite(barracksComp, rosterHover == 1 ? 8 : 7);
-            DrawSprite(barracksComp, rosterHover == 2 ? 10 : 9);
-            DrawSprite(barracksIcons, rosterHover == 3 ? 0 : 1);
+            DrawSetSprite(barracksComp, 11);
+            DrawSetSprite(barracksComp, rosterHover == 0 ? 4 : 3);
+            DrawSetSprite(barracksComp, rosterHover == 1 ? 8 : 7);
+            DrawSetSprite(barracksComp, rosterHover == 2 ? 10 : 9);
+            DrawSetSprite(barracksIcons, rosterHover == 3 ? 0 : 1);
             surface->Unlock();
             rosterList->Draw();
             if (rosterHover >= 0 && rosterHover < 4) {

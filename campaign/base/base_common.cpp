@@ -5,6 +5,7 @@
 #include "engine/display/gfont.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/gsi.h"
+#include "engine/display/sprite.h"
 #include "engine/ui/form.h"
 #include "engine/util/input_state.h"
 #include "tactical/info_bar_common.h"
@@ -55,4 +56,24 @@ void DrawButtonHint(GGraphPrimitive* surface, i32 x, i32 y, const char* text) {
 
 const char* BaseStill(const char* name) {
     return InfoBarPath(name, kPathStills);
+}
+
+void PlaceSetSprite(GSpriteComponents* set, i32 index, i32 x, i32 y) {
+    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
+        sprite->SetX(x);
+        sprite->SetY(y);
+    }
+}
+
+void DrawSetSprite(GSpriteComponents* set, i32 index) {
+    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
+        sprite->Draw();
+    }
+}
+
+GSpriteComponents* LoadStillSet(const char* pack, GGraphPrimitive* surface) {
+    GSpriteComponents* set = new GSpriteComponents();
+    set->Load(BaseStill(pack));
+    set->SetSurface(surface);
+    return set;
 }

@@ -8,6 +8,7 @@
 class GFont;
 class GForm;
 class GGraphPrimitive;
+class GSpriteComponents;
 
 // A panorama is three screens wide; the view's x runs from 0 to this.
 constexpr i32 kPanoramaLastX = 1280;
@@ -39,3 +40,9 @@ void DrawButtonHint(GGraphPrimitive* surface, i32 x, i32 y, const char* text);
 
 // The whole pictures' paths of the base's screens.
 const char* BaseStill(const char* name);
+
+// Entry `index` of a sprite set placed at (x, y), or drawn; nothing for a missing set or entry.
+void PlaceSetSprite(GSpriteComponents* set, i32 index, i32 x, i32 y);
+void DrawSetSprite(GSpriteComponents* set, i32 index);
+// A sprite pack of the stills directory, drawn on `surface`.
+GSpriteComponents* LoadStillSet(const char* pack, GGraphPrimitive* surface);

@@ -85,26 +85,6 @@ constexpr i32 kSummaryHintEntries[5] = {0, 27, 28, 9, 8};
 GMemo* quartermasterItemMemo = nullptr;
 String summaryHints[5];
 
-void Place(GSpriteComponents* set, i32 index, i32 x, i32 y) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->SetX(x);
-        sprite->SetY(y);
-    }
-}
-
-void Draw(GSpriteComponents* set, i32 index) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->Draw();
-    }
-}
-
-GSpriteComponents* LoadSet(const char* pack, GGraphPrimitive* surface) {
-    GSpriteComponents* set = new GSpriteComponents();
-    set->Load(BaseStill(pack));
-    set->SetSurface(surface);
-    return set;
-}
-
 GForm* MakeForm(const char* picture) {
     GForm* form = new GForm();
     form->SetSurface(BaseScreenSurface());
@@ -438,11 +418,11 @@ void SetupMain() {
     quartermasterForm->SetHandler(WM_KEYDOWN, MainFormKeyDown);
     quartermasterForm->SetHandler(WM_MOUSEMOVE, MainFormMove);
     controlList.Add(quartermasterForm);
-    quartermasterComp = LoadSet("comp.gpk", surface);
-    Place(quartermasterComp, 12, 504, 423);
-    Place(quartermasterComp, 13, 504, 423);
-    Place(quartermasterComp, 5, 545, 423);
-    Place(quartermasterComp, 6, 545, 423);
+    quartermasterComp = LoadStillSet("comp.gpk", surface);
+    PlaceSetSprite(quartermasterComp, 12, 504, 423);
+    PlaceSetSprite(quartermasterComp, 13, 504, 423);
+    PlaceSetSprite(quartermasterComp, 5, 545, 423);
+    PlaceSetSprite(quartermasterComp, 6, 545, 423);
     for (i32 k = 0; k < kQuartermasterKinds; ++k) {
         RectRegion* bay = new RectRegion();
         quartermasterHotSpots[k] = bay;
@@ -560,17 +540,17 @@ void SetupItem() {
     quartermasterItemPicture = new GSpriteComponents();
     quartermasterItemPicture->LoadOne(BaseStill("equip.gpk"), static_cast<u32>(kind));
     quartermasterItemPicture->SetSurface(surface);
-    Place(quartermasterItemPicture, 0, 19, 24);
+    PlaceSetSprite(quartermasterItemPicture, 0, 19, 24);
     quartermasterItemName = LoadTextEntry("text\\equipment.trc", kind);
     LoadTextEntries("text\\layover.trc", quartermasterItemHints, 3, 0);
-    quartermasterComp = LoadSet("comp.gpk", surface);
-    quartermasterIcons = LoadSet("qmcomp.gpk", surface);
-    Place(quartermasterIcons, 5, 15, 20);
-    Place(quartermasterComp, 0, 200, 50);
-    Place(quartermasterComp, 2, 202, 89);
-    Place(quartermasterComp, 1, 235, 89);
-    Place(quartermasterComp, 3, 15, 150);
-    Place(quartermasterComp, 4, 15, 150);
+    quartermasterComp = LoadStillSet("comp.gpk", surface);
+    quartermasterIcons = LoadStillSet("qmcomp.gpk", surface);
+    PlaceSetSprite(quartermasterIcons, 5, 15, 20);
+    PlaceSetSprite(quartermasterComp, 0, 200, 50);
+    PlaceSetSprite(quartermasterComp, 2, 202, 89);
+    PlaceSetSprite(quartermasterComp, 1, 235, 89);
+    PlaceSetSprite(quartermasterComp, 3, 15, 150);
+    PlaceSetSprite(quartermasterComp, 4, 15, 150);
     quartermasterItemMemo = new GMemo();
     quartermasterItemMemo->SetSurface(surface);
     quartermasterItemMemo->SetFont(BarFont(kFontCourierNew, 1, 1));
@@ -696,19 +676,19 @@ void SetupSummary() {
     quartermasterForm->SetHandler(WM_KEYUP, SummaryFormKeyUp);
     quartermasterForm->SetHandler(WM_MOUSEMOVE, SummaryFormMove);
     controlList.Add(quartermasterForm);
-    quartermasterComp = LoadSet("comp.gpk", surface);
-    quartermasterIcons = LoadSet("qmcomp.gpk", surface);
-    Place(quartermasterComp, 11, 170, 20);
-    Place(quartermasterComp, 3, 170, 420);
-    Place(quartermasterComp, 4, 170, 420);
-    Place(quartermasterComp, 7, 205, 420);
-    Place(quartermasterComp, 8, 205, 420);
-    Place(quartermasterComp, 9, 240, 420);
-    Place(quartermasterComp, 10, 240, 420);
-    Place(quartermasterIcons, 0, 276, 420);
-    Place(quartermasterIcons, 1, 276, 420);
-    Place(quartermasterIcons, 3, 376, 420);
-    Place(quartermasterIcons, 4, 376, 420);
+    quartermasterComp = LoadStillSet("comp.gpk", surface);
+    quartermasterIcons = LoadStillSet("qmcomp.gpk", surface);
+    PlaceSetSprite(quartermasterComp, 11, 170, 20);
+    PlaceSetSprite(quartermasterComp, 3, 170, 420);
+    PlaceSetSprite(quartermasterComp, 4, 170, 420);
+    PlaceSetSprite(quartermasterComp, 7, 205, 420);
+    PlaceSetSprite(quartermasterComp, 8, 205, 420);
+    PlaceSetSprite(quartermasterComp, 9, 240, 420);
+    PlaceSetSprite(quartermasterComp, 10, 240, 420);
+    PlaceSetSprite(quartermasterIcons, 0, 276, 420);
+    PlaceSetSprite(quartermasterIcons, 1, 276, 420);
+    PlaceSetSprite(quartermasterIcons, 3, 376, 420);
+    PlaceSetSprite(quartermasterIcons, 4, 376, 420);
     LoadTextEntries("text\\equipment.trc", quartermasterTypeNames, kQuartermasterKinds, 0);
     LoadTextEntries("text\\qm.trc", quartermasterHeadings, 3, 0);
     for (i32 i = 0; i < 5; ++i) {
@@ -748,8 +728,8 @@ void RunQuartermaster() {
             surface->Lock();
             Quartermaster::ScrollView();
             quartermasterForm->Draw();
-            Draw(quartermasterComp, quartermasterButtonHover == 0 ? 13 : 12);
-            Draw(quartermasterComp, quartermasterButtonHover == 1 ? 6 : 5);
+            DrawSetSprite(quartermasterComp, quartermasterButtonHover == 0 ? 13 : 12);
+            DrawSetSprite(quartermasterComp, quartermasterButtonHover == 1 ? 6 : 5);
             surface->Unlock();
             Quartermaster::DrawHint();
             FlipWithPointer(surface);
@@ -772,14 +752,14 @@ void RunQuartermasterItem() {
             Quartermaster::RunRepeat();
             surface->Lock();
             quartermasterForm->Draw();
-            Draw(quartermasterIcons, 5);
-            Draw(quartermasterItemPicture, 0);
-            Draw(quartermasterComp, 0);
-            Draw(quartermasterComp, quartermasterItemHover == 0 ? 4 : 3);
+            DrawSetSprite(quartermasterIcons, 5);
+            DrawSetSprite(quartermasterItemPicture, 0);
+            DrawSetSprite(quartermasterComp, 0);
+            DrawSetSprite(quartermasterComp, quartermasterItemHover == 0 ? 4 : 3);
             if (quartermasterItemHover == 1) {
-                Draw(quartermasterComp, 2);
+                DrawSetSprite(quartermasterComp, 2);
             } else if (quartermasterItemHover == 2) {
-                Draw(quartermasterComp, 1);
+                DrawSetSprite(quartermasterComp, 1);
             }
             surface->Unlock();
             // The pen as the build or the last hint left it.
@@ -822,13 +802,13 @@ void RunQuartermasterSummary() {
         if (mainSystem.active && surface->width > 0) {
             surface->Lock();
             quartermasterForm->Draw();
-            Draw(quartermasterComp, 11);
+            DrawSetSprite(quartermasterComp, 11);
             const i32 h = quartermasterSummaryHover;
-            Draw(quartermasterComp, h == 0 ? 4 : 3);
-            Draw(quartermasterComp, h == 1 ? 8 : 7);
-            Draw(quartermasterComp, h == 2 ? 10 : 9);
-            Draw(quartermasterIcons, h == 3 ? 1 : 0);
-            Draw(quartermasterIcons, h == 4 ? 4 : 3);
+            DrawSetSprite(quartermasterComp, h == 0 ? 4 : 3);
+            DrawSetSprite(quartermasterComp, h == 1 ? 8 : 7);
+            DrawSetSprite(quartermasterComp, h == 2 ? 10 : 9);
+            DrawSetSprite(quartermasterIcons, h == 3 ? 1 : 0);
+            DrawSetSprite(quartermasterIcons, h == 4 ? 4 : 3);
             surface->Unlock();
             surface->SetColorRgb(0, 0, 0);
             surface->DrawText(headings, 200, 120, quartermasterHeadings[1].Text(), 0);

@@ -62,19 +62,6 @@ int ChooseMove(Control*, u32, i32, u32) {
     return 0;
 }
 
-void Place(GSpriteComponents* set, i32 index, i32 x, i32 y) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->SetX(x);
-        sprite->SetY(y);
-    }
-}
-
-void Draw(GSpriteComponents* set, i32 index) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->Draw();
-    }
-}
-
 i32 PlaceStatus() {
     const Mission* mission = currentMission;
     if (!mission || barracksSelectedPlace < 0 || barracksSelectedPlace >= kRosterPlaces) {
@@ -230,12 +217,12 @@ void Build() {
     barracksIcons = new GSpriteComponents();
     barracksIcons->Load(BaseStill("barcomp.gpk"));
     barracksIcons->SetSurface(surface);
-    Place(barracksIcons, 2, 15, 20);
-    Place(soldierInfoPortrait, 0, 20, 25);
-    Place(barracksComp, 3, 15, 180);
-    Place(barracksComp, 4, 15, 180);
+    PlaceSetSprite(barracksIcons, 2, 15, 20);
+    PlaceSetSprite(soldierInfoPortrait, 0, 20, 25);
+    PlaceSetSprite(barracksComp, 3, 15, 180);
+    PlaceSetSprite(barracksComp, 4, 15, 180);
     for (i32 i = 3; i <= 5; ++i) {
-        Place(barracksIcons, i, 60, 180);
+        PlaceSetSprite(barracksIcons, i, 60, 180);
     }
 
     // A file that cannot be read shows zeros and empty texts.
@@ -294,10 +281,10 @@ void RunSoldierInfo() {
         if (mainSystem.active && surface->width > 0) {
             surface->Lock();
             barracksForm->Draw();
-            Draw(barracksIcons, 2);
-            Draw(soldierInfoPortrait, 0);
-            Draw(barracksIcons, SoldierInfo::ChooseSprite(PlaceStatus()));
-            Draw(barracksComp, rosterHover == 0 ? 4 : 3);
+            DrawSetSprite(barracksIcons, 2);
+            DrawSetSprite(soldierInfoPortrait, 0);
+            DrawSetSprite(barracksIcons, SoldierInfo::ChooseSprite(PlaceStatus()));
+            DrawSetSprite(barracksComp, rosterHover == 0 ? 4 : 3);
             surface->Unlock();
             surface->SetColorRgb(240, 240, 240);
             const std::string name = soldierInfoRecord.LastName() + ", " +
