@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kPort = 4741;
+constexpr int kPort = 4751;
 const std::string kSync = "wait 200\nsync\n";
 
 std::string Menu(const char* name) {
