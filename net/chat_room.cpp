@@ -14,6 +14,7 @@
 #include "model/scenario/play_setup.h"
 #include "net/net_menu.h"
 #include "net/net_soldier_select.h"
+#include "net/net_panel.h"
 #include "net/network.h"
 #include "tactical/info_bar_common.h"
 #include "tactical/world.h"
@@ -266,24 +267,9 @@ int Click(Control* control, u32, i32, u32) {
 }
 
 void Build(GGraphPrimitive* target) {
-    controlList.Clear();
-    panel = new GForm();
-    panel->SetSurface(target);
-    panel->SetRect(0, 0, 639, 479);
-    panel->SetImageRect(0, 0, 639, 479);
-    panel->SetViewOrigin(0, 0);
-    panel->LoadBackground(InfoBarPath("chat.gef", kPathStills));
-    panel->SetHandler(WM_MOUSEMOVE, HoverOff);
-    panel->Register();
+    panel = NewNetPanel(target, "chat.gef", HoverOff);
     for (i32 i = 0; i < 9; ++i) {
-        RectRegion* spot = new RectRegion();
-        spot->SetSurface(target);
-        spot->SetRect(kHotSpots[i]);
-        spot->SetUserData(static_cast<u32>(i));
-        spot->SetHandler(WM_MOUSEMOVE, HoverOn);
-        spot->SetHandler(WM_LBUTTONUP, Click);
-        panel->AddControl(spot);
-        hotSpots.push_back(spot);
+        AddNetHotSpot(panel, hotSpots, kHotSpots[i], static_cast<u32>(i), HoverOn, Click);
     }
     LoadTextEntries("text\\chatroom.trc", labels, 6, 0);
     for (i32 map = 0; map < 9; ++map) {
@@ -301,16 +287,7 @@ void Build(GGraphPrimitive* target) {
 }
 
 void Free() {
-    controlList.Clear();
-    if (panel) {
-        panel->children.Clear();
-    }
-    for (RectRegion* spot : hotSpots) {
-        delete spot;
-    }
-    hotSpots.clear();
-    delete panel;
-    panel = nullptr;
+    FreeNetPanel(panel, hotSpots);
     delete sprites;
     sprites = nullptr;
     delete mapPicture;

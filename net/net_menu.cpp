@@ -10,6 +10,7 @@
 #include "engine/ui/text_entry.h"
 #include "engine/util/log.h"
 #include "net/chat_room.h"
+#include "net/net_panel.h"
 #include "net/network.h"
 #include "platform/winsock.h"
 #include "tactical/info_bar_common.h"
@@ -141,28 +142,13 @@ void Build(GGraphPrimitive* target) {
     connectText = LoadTextEntry("text\\connect.trc", 0);
     eventHandlers.Clear();
     eventHandlers.SetHandler(WM_CHAR, MenuKey);
-    controlList.Clear();
-    panel = new GForm();
-    panel->SetSurface(target);
-    panel->SetRect(0, 0, 639, 479);
-    panel->SetImageRect(0, 0, 639, 479);
-    panel->SetViewOrigin(0, 0);
-    panel->LoadBackground(InfoBarPath("net1.gef", kPathStills));
-    panel->SetHandler(WM_MOUSEMOVE, HoverOff);
-    panel->Register();
+    panel = NewNetPanel(target, "net1.gef", HoverOff);
     for (i32 item = 0; item < 6; ++item) {
         for (const RECT* rect : {&kItems[item].icon, &kItems[item].field}) {
             if (rect->right < rect->left) {
                 continue;
             }
-            RectRegion* spot = new RectRegion();
-            spot->SetSurface(target);
-            spot->SetRect(*rect);
-            spot->SetUserData(static_cast<u32>(item));
-            spot->SetHandler(WM_MOUSEMOVE, HoverOn);
-            spot->SetHandler(WM_LBUTTONUP, Click);
-            panel->AddControl(spot);
-            hotSpots.push_back(spot);
+            AddNetHotSpot(panel, hotSpots, *rect, static_cast<u32>(item), HoverOn, Click);
         }
     }
     sprites = new GSpriteComponents();
@@ -171,16 +157,7 @@ void Build(GGraphPrimitive* target) {
 }
 
 void Free() {
-    controlList.Clear();
-    if (panel) {
-        panel->children.Clear();
-    }
-    for (RectRegion* spot : hotSpots) {
-        delete spot;
-    }
-    hotSpots.clear();
-    delete panel;
-    panel = nullptr;
+    FreeNetPanel(panel, hotSpots);
     delete sprites;
     sprites = nullptr;
 }

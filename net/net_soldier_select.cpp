@@ -11,6 +11,7 @@
 #include "engine/util/log.h"
 #include "model/scenario/play_setup.h"
 #include "net/chat_room.h"
+#include "net/net_panel.h"
 #include "net/setup_event.h"
 #include "platform/win32.h"
 #include "tactical/info_bar_common.h"
@@ -157,38 +158,14 @@ int Click(Control* control, u32, i32, u32) {
 }
 
 void Build(GGraphPrimitive* target) {
-    controlList.Clear();
-    panel = new GForm();
-    panel->SetSurface(target);
-    panel->SetRect(0, 0, 639, 479);
-    panel->SetImageRect(0, 0, 639, 479);
-    panel->SetViewOrigin(0, 0);
-    panel->LoadBackground(InfoBarPath("netsold.gef", kPathStills));
-    panel->SetHandler(WM_MOUSEMOVE, HoverOff);
-    panel->Register();
+    panel = NewNetPanel(target, "netsold.gef", HoverOff);
     for (i32 i = 0; i < 9; ++i) {
-        RectRegion* spot = new RectRegion();
-        spot->SetSurface(target);
-        spot->SetRect(kHotSpots[i]);
-        spot->SetUserData(static_cast<u32>(i));
-        spot->SetHandler(WM_MOUSEMOVE, HoverOn);
-        spot->SetHandler(WM_LBUTTONUP, Click);
-        panel->AddControl(spot);
-        hotSpots.push_back(spot);
+        AddNetHotSpot(panel, hotSpots, kHotSpots[i], static_cast<u32>(i), HoverOn, Click);
     }
 }
 
 void Free() {
-    controlList.Clear();
-    if (panel) {
-        panel->children.Clear();
-    }
-    for (RectRegion* spot : hotSpots) {
-        delete spot;
-    }
-    hotSpots.clear();
-    delete panel;
-    panel = nullptr;
+    FreeNetPanel(panel, hotSpots);
     delete sprites;
     sprites = nullptr;
     FreePortraits();
