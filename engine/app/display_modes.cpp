@@ -6,7 +6,27 @@
 #include "engine/app/main_system.h"
 #include "engine/display/graph_primitive.h"
 
+bool displayReleasedForFocus = false;
+
+namespace {
+
+// While the window is inactive the display is released. A screen that starts then (a peer's
+// start pushes the mission while the player looks at another window) must not build its chain
+// on the released display: the depth it asks for is what the focus's return sets up.
+bool DeferredWhileInactive(int depth) {
+    if (!displayReleasedForFocus) {
+        return false;
+    }
+    savedDisplayDepth = depth;
+    return true;
+}
+
+} // namespace
+
 void SetDisplayMode8() {
+    if (DeferredWhileInactive(8)) {
+        return;
+    }
     if (displayDepth == 8) {
         return;
     }
@@ -21,6 +41,9 @@ void SetDisplayMode8() {
 }
 
 void SetDisplayMode16() {
+    if (DeferredWhileInactive(16)) {
+        return;
+    }
     if (displayDepth == 16) {
         return;
     }
@@ -35,6 +58,9 @@ void SetDisplayMode16() {
 }
 
 void SetDisplayMode24() {
+    if (DeferredWhileInactive(24)) {
+        return;
+    }
     if (displayDepth == 24) {
         return;
     }
@@ -72,6 +98,7 @@ void ReleaseDisplayMode24() {
 }
 
 void ReleaseDisplayForFocusLoss() {
+    displayReleasedForFocus = true;
     screen16.Release();
     screen24.Release();
     screen8.Release();
@@ -80,6 +107,7 @@ void ReleaseDisplayForFocusLoss() {
 }
 
 void SetDisplayModeForDepth(int depth) {
+    displayReleasedForFocus = false;
     switch (depth) {
     case 8:
         SetDisplayMode8();

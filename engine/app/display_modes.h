@@ -14,8 +14,10 @@ void ReleaseDisplayMode16();
 void ReleaseDisplayMode24();
 
 // Focus loss: the screens' surfaces (16, 24, 8), the desktop mode back, the DirectDraw object
-// released.
+// released. Until the regain, the setters above only record the depth asked for in
+// savedDisplayDepth.
 void ReleaseDisplayForFocusLoss();
+extern bool displayReleasedForFocus;
 // Focus regain, after the display is made again: the setter of that depth (8, 16 or 24; nothing
-// for another value).
+// for another value). The setters work again from here on.
 void SetDisplayModeForDepth(int depth);

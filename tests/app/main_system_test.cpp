@@ -1,5 +1,6 @@
 #include "game/game_main.h"
 #include "engine/display/gwindow.h"
+#include "engine/app/display_modes.h"
 #include "engine/app/main_system.h"
 #include "engine/ui/control.h"
 
@@ -131,6 +132,7 @@ protected:
         changingDisplayMode = 0;
         displayDepth = 0;
         savedDisplayDepth = 0;
+        displayReleasedForFocus = false;
     }
     void TearDown() override {
         eventHandlers.Clear();

@@ -4,6 +4,7 @@
 
 #include "test_helpers.h"
 #include "engine/display/gwindow.h"
+#include "engine/app/display_modes.h"
 #include "engine/app/main_system.h"
 #include "engine/display/graph_primitive.h"
 #include "platform/backend.h"
@@ -48,6 +49,7 @@ inline void ResetDisplayState() {
     display.PixelFormatCode = 0;
     displayDepth = 0;
     savedDisplayDepth = 0;
+    displayReleasedForFocus = false;
     changingDisplayMode = 0;
     no24BitMode = 0;
     unsetenv("ZAN_NO24");

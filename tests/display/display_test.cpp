@@ -376,6 +376,30 @@ TEST_F(DisplayTest, WindowProcedureFocusMessagesDriveTheDisplay) {
     changingDisplayMode = 0;
 }
 
+TEST_F(DisplayTest, ADepthAskedForWhileInactiveIsTheOneTheRegainSetsUp) {
+    // A screen at 16 bits loses the focus; the next screen (pushed by a peer, say) asks for 8
+    // bits before the player comes back.
+    mainSystem.active = 1;
+    SetDisplayMode16();
+    MainWndProc(mainWindow.GetHandle(), WM_KILLFOCUS, 0, 0);
+    const int released = platform::LiveDirectDrawObjects();
+    SetDisplayMode8();
+    EXPECT_EQ(platform::LiveDirectDrawObjects(), released); // nothing built on the lost display
+    EXPECT_EQ(screen8.width, 0);
+    MainWndProc(mainWindow.GetHandle(), WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(displayDepth, 8);
+    EXPECT_EQ(screen8.width, 640);
+    EXPECT_EQ(screen16.width, 0);
+    DrawFrame(screen8, 1, 2);
+    int r, g, b;
+    PresentedRgb(150, 100, &r, &g, &b);
+    EXPECT_EQ(r, 2);
+    // Back in focus, the setters switch at once again.
+    SetDisplayMode16();
+    EXPECT_EQ(screen16.width, 640);
+    EXPECT_EQ(screen8.width, 0);
+}
+
 TEST_F(DisplayTest, SurfaceReleasedAfterTheDisplayWentReleasesNoDirectDrawSurface) {
     SetDisplayMode16();
     // The display is given up while the screen still holds its chain.

@@ -61,8 +61,9 @@ Game Scripts() {
              // the next map and back, each waiting for the client's acknowledgement
              "click 232 183\n" + kSync + kSync + "click 232 142\n" + kSync + kSync +
              "snap room1.bmp\n" + Picks(31, "select.bmp") + kSync + kSync + "click 31 31\n" +
-             kSync + kSync + "move 600 300\nwait 100\nsnap room2.bmp\n" + kSync + kSync + kSync +
-             "wait 2000\n";
+             kSync + kSync + "move 600 300\nwait 100\nsnap room2.bmp\n" +
+             // the host's player looks at another window while the client starts the game
+             "focus out\n" + kSync + kSync + kSync + "focus in\nwait 2000\n";
     g.client = Menu("Guest") + "wait 300\nsync\nclick 430 330\nwait 300\nsync\n" +
                "type hi host\nkey RETURN tap\n" + kSync + "wait 1500\nsync\n" + kSync + kSync +
                kSync + kSync + "snap room1.bmp\n" + Picks(350, "select.bmp") + kSync + kSync +
