@@ -5,28 +5,34 @@
 
 #include "engine/app/main_system.h"
 #include "engine/display/graph_primitive.h"
+#include "engine/display/gwindow.h"
 
 bool displayReleasedForFocus = false;
 
 namespace {
 
 // While the window is inactive the display is released. A screen that starts then (a peer's
-// start pushes the mission while the player looks at another window) must not build its chain
-// on the released display: the depth it asks for is what the focus's return sets up.
-bool DeferredWhileInactive(int depth) {
+// start pushes the mission while the player looks at another window) still needs a display of
+// its depth: its own pictures and text sections take the display's depth when they are made. The
+// display is made again for it, as the focus's return would, and the return then rebuilds the
+// depth asked for last.
+void RemakeDisplayIfReleased(int depth) {
     if (!displayReleasedForFocus) {
-        return false;
+        return;
     }
     savedDisplayDepth = depth;
-    return true;
+    if (display.ddraw == nullptr) {
+        changingDisplayMode = 1;
+        display.Init(&mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+        changingDisplayMode = 0;
+        displayDepth = 0;
+    }
 }
 
 } // namespace
 
 void SetDisplayMode8() {
-    if (DeferredWhileInactive(8)) {
-        return;
-    }
+    RemakeDisplayIfReleased(8);
     if (displayDepth == 8) {
         return;
     }
@@ -41,9 +47,7 @@ void SetDisplayMode8() {
 }
 
 void SetDisplayMode16() {
-    if (DeferredWhileInactive(16)) {
-        return;
-    }
+    RemakeDisplayIfReleased(16);
     if (displayDepth == 16) {
         return;
     }
@@ -58,9 +62,7 @@ void SetDisplayMode16() {
 }
 
 void SetDisplayMode24() {
-    if (DeferredWhileInactive(24)) {
-        return;
-    }
+    RemakeDisplayIfReleased(24);
     if (displayDepth == 24) {
         return;
     }

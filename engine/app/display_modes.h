@@ -14,8 +14,8 @@ void ReleaseDisplayMode16();
 void ReleaseDisplayMode24();
 
 // Focus loss: the screens' surfaces (16, 24, 8), the desktop mode back, the DirectDraw object
-// released. Until the regain, the setters above only record the depth asked for in
-// savedDisplayDepth.
+// released. A setter called before the regain makes the display again for its depth and records
+// that depth for the regain.
 void ReleaseDisplayForFocusLoss();
 extern bool displayReleasedForFocus;
 // Focus regain, after the display is made again: the setter of that depth (8, 16 or 24; nothing

@@ -378,15 +378,18 @@ TEST_F(DisplayTest, WindowProcedureFocusMessagesDriveTheDisplay) {
 
 TEST_F(DisplayTest, ADepthAskedForWhileInactiveIsTheOneTheRegainSetsUp) {
     // A screen at 16 bits loses the focus; the next screen (pushed by a peer, say) asks for 8
-    // bits before the player comes back.
+    // bits before the player comes back, and makes its 8-bit pictures at once.
     mainSystem.active = 1;
     SetDisplayMode16();
     MainWndProc(mainWindow.GetHandle(), WM_KILLFOCUS, 0, 0);
-    const int released = platform::LiveDirectDrawObjects();
     SetDisplayMode8();
-    EXPECT_EQ(platform::LiveDirectDrawObjects(), released); // nothing built on the lost display
-    EXPECT_EQ(screen8.width, 0);
+    EXPECT_EQ(mainSystem.active, 0);
+    EXPECT_EQ(display.bytesPerPixel, 1);
+    GGraphPrimitive bar;
+    ASSERT_TRUE(bar.CreateDib(&display, 64, 16));
+    EXPECT_EQ(bar.surface.bytesPerPixel, 1);
     MainWndProc(mainWindow.GetHandle(), WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(mainSystem.active, 1);
     EXPECT_EQ(displayDepth, 8);
     EXPECT_EQ(screen8.width, 640);
     EXPECT_EQ(screen16.width, 0);
@@ -394,7 +397,7 @@ TEST_F(DisplayTest, ADepthAskedForWhileInactiveIsTheOneTheRegainSetsUp) {
     int r, g, b;
     PresentedRgb(150, 100, &r, &g, &b);
     EXPECT_EQ(r, 2);
-    // Back in focus, the setters switch at once again.
+    // Back in focus, the setters switch as always.
     SetDisplayMode16();
     EXPECT_EQ(screen16.width, 640);
     EXPECT_EQ(screen8.width, 0);

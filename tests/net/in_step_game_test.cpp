@@ -234,6 +234,16 @@ TEST(InStepGame, TwoNewPlayersPlayAGameFromTheMenuToTheRoomTheSameOnEveryRun) {
     const rungame::Bmp walked = host.ReadBmp("walk0.bmp");
     ASSERT_TRUE(before.ok && walked.ok);
     EXPECT_FALSE(SameArea(before, walked, 0, 0, 639, 351));
+    // The host was looking at another window when the game started: its info bar was still made
+    // for the mission's own depth, so the panel is drawn (not a black band with texts on it).
+    int dark = 0;
+    for (int y = 352; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const rungame::Rgb p = walked.Pixel(x, y);
+            dark += p.r + p.g + p.b < 40 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(dark, 640 * 128 / 2);
 
     // After each turn, what both machines show alike. The whole map area cannot be: each machine
     // draws the enemies that its own side has spotted (during its own unit's turn only those that
