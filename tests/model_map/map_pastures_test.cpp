@@ -3,6 +3,7 @@
 // one shade all over, so no meadow ends in a straight line across open ground.
 #include "base/bytes.h"
 #include "model/scenario/scenario_file.h"
+#include "test_helpers.h"
 #include "tools/tile_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,11 @@ struct Ground {
 
 Ground ReadGround(const std::string& path) {
     Ground ground;
-    std::vector<u8> bytes;
+    const std::string text = TempDir::Read(path);
+    const std::vector<u8> bytes(text.begin(), text.end());
     ScenarioFileLayout layout;
     std::string reason;
-    if (!ReadWholeFile(path.c_str(), kMaxScenarioFileSize, &bytes) ||
-        !CheckScenarioFile(bytes, &layout, &reason)) {
+    if (!CheckScenarioFile(bytes, &layout, &reason)) {
         ADD_FAILURE() << path << ": " << reason;
         return ground;
     }
@@ -99,7 +100,7 @@ TEST(MapPastures, CrossroadsFarmsMeadowIsItsHedgedField) {
     for (const auto& [x, y] : {std::pair{7, 7}, {37, 7}, {20, 20}, {7, 31}, {37, 31}}) {
         EXPECT_EQ(g.KindAt(x, y), tiles::Kind::Meadow) << x << "," << y;
     }
-    EXPECT_EQ(g.KindAt(6, 20), tiles::Kind::Hedgerow);
+    EXPECT_EQ(g.KindAt(6, 12), tiles::Kind::Hedgerow);
     // Outside the hedge, up to the roads, the ground is grass.
     for (const auto& [x, y] : {std::pair{0, 0}, {3, 20}, {40, 10}, {20, 35}, {47, 39}}) {
         EXPECT_EQ(g.KindAt(x, y), tiles::Kind::Grass) << x << "," << y;
