@@ -34,6 +34,11 @@
 //   cows N x0 y0 x1 y1             N grazing cows
 //   team west|east x0 y0 x1 y1     the twelve team positions of one side of a two-player map
 //
+// Grass and meadow are two shades of one pasture: before the checks, each stretch of pasture
+// between hedges, gates, roads, water, buildings and other ground takes the shade of most of its
+// cells, so a "fill meadow" rectangle drawn roughly over a hedged field covers the whole field
+// and ends at its hedge, never in a straight line across open ground.
+//
 // The builder checks what the game relies on: every record's tile type is its cell's ground
 // (and no tile patch touches a record's cell), trees and bushes keep their 3 x 3 footprint on
 // open ground inside the map, soldiers, cows and vehicles stand on open roofless ground, most
@@ -390,12 +395,58 @@ public:
         }
     }
 
+    // Gives each stretch of pasture one shade, the shade of most of its cells (see the top of
+    // the file). Grass and meadow have the same terrain record. A cell turned to meadow takes its
+    // look from its place, not from the dice, so nothing drawn after it moves.
+    void SettlePastures() {
+        auto pasture = [&](int x, int y) {
+            const tiles::Kind kind = tiles::Describe(GroundAt(x, y)).kind;
+            return kind == tiles::Kind::Grass || kind == tiles::Kind::Meadow;
+        };
+        std::vector<bool> seen(kColumns * kRows, false);
+        for (int start = 0; start < kColumns * kRows; ++start) {
+            if (seen[start] || !pasture(start % kColumns, start / kColumns)) {
+                continue;
+            }
+            std::vector<int> cells = {start};
+            seen[start] = true;
+            int meadows = 0;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const int x = cells[i] % kColumns;
+                const int y = cells[i] / kColumns;
+                meadows += tiles::Describe(GroundAt(x, y)).kind == tiles::Kind::Meadow;
+                const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+                for (const auto& n : next) {
+                    if (In(n[0], n[1]) && !seen[Key(n[0], n[1])] && pasture(n[0], n[1])) {
+                        seen[Key(n[0], n[1])] = true;
+                        cells.push_back(Key(n[0], n[1]));
+                    }
+                }
+            }
+            const bool meadow = meadows * 2 > static_cast<int>(cells.size());
+            for (int cell : cells) {
+                const int x = cell % kColumns;
+                const int y = cell / kColumns;
+                const bool isMeadow = tiles::Describe(GroundAt(x, y)).kind == tiles::Kind::Meadow;
+                if (meadow && !isMeadow) {
+                    const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^
+                                       (static_cast<uint32_t>(y) * 19349663u);
+                    Ground(x, y) =
+                        static_cast<uint16_t>(tiles::kMeadowFirst + (h >> 4) % tiles::kMeadowCount);
+                } else if (!meadow && isMeadow) {
+                    Ground(x, y) = tiles::kGrass;
+                }
+            }
+        }
+    }
+
     // Runs the checks and writes the files.
     void Write(const Context& context) {
         if (file.ambushFlag == 0 && name.empty()) {
             databuild::Fail(where + ": no file name");
             return;
         }
+        SettlePastures();
         Check();
         file.records.clear();
         for (Record r : records) {

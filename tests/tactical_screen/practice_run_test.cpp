@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,52 @@ TEST(PracticeRun, TwoRunsOfOneScriptRepeatExactly) {
     }
     EXPECT_EQ(first.ReadText("eventlog.txt"), second.ReadText("eventlog.txt"));
     EXPECT_EQ(first.ReadText("loadlog.txt"), second.ReadText("loadlog.txt"));
+}
+
+// The light meadow of the farm's north-western field, seen as a player scrolls to it: held against
+// the map's top-left corner by the arrow keys, then 25 cells down, the view shows the field's
+// south-western corner, whose hedge runs down column 6 and along row 32.
+TEST(PracticeRun, TheFieldsMeadowReachesItsHedgeAndStopsThere) {
+    std::string script = std::string(road::kToPractice) + "move 320 200\nwait 300\n";
+    auto taps = [&](const char* key, int n) {
+        for (int i = 0; i < n; ++i) {
+            script += std::string("key ") + key + " tap\nwait 17\n";
+        }
+    };
+    taps("LEFT", 200);
+    taps("UP", 200);
+    taps("DOWN", 50);
+    script += std::string("wait 100\nsnap field.bmp\n") + road::kLeave;
+    rungame::RunResult run = rungame::RunGame(script);
+    ASSERT_FALSE(run.timedOut);
+    const rungame::Bmp shot = run.ReadBmp("field.bmp");
+    ASSERT_TRUE(shot.ok);
+    // How light the cell at map column x, row y is on the screen: the median green of its pixels
+    // (a man or a cow standing on it hardly moves the median).
+    auto green = [&](int x, int y) {
+        std::vector<int> g;
+        for (int py = 0; py < 32; ++py) {
+            for (int px = 0; px < 32; ++px) {
+                g.push_back(shot.Pixel(x * 32 + px, (y - 25) * 32 + py).g);
+            }
+        }
+        std::nth_element(g.begin(), g.begin() + g.size() / 2, g.end());
+        return g[g.size() / 2];
+    };
+    ASSERT_GT(green(10, 28), green(10, 34) + 8) << "meadow inside the hedge, grass outside";
+    // The field's last row, next to the hedge, is as light as its middle; across the hedge south
+    // and west the grass is darker.
+    int lastRow = 0, south = 0, west = 0;
+    for (int x = 7; x < 20; ++x) {
+        lastRow += std::abs(green(x, 31) - green(x, 28)) <= 8;
+        south += green(x, 33) < green(x, 31) - 8;
+    }
+    for (int y = 25; y < 32; ++y) {
+        west += green(5, y) < green(7, y) - 8;
+    }
+    EXPECT_GE(lastRow, 12);
+    EXPECT_GE(south, 12);
+    EXPECT_GE(west, 6);
 }
 
 } // namespace
