@@ -358,6 +358,12 @@ void SdlPump() {
                 FocusEvent(true);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 FocusEvent(false);
+            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                // In a window the pointer can leave the picture (full screen it cannot). The game
+                // would go on seeing it where it left, at an edge, and scroll its map there for
+                // good: it rests at the middle of the picture until it comes back.
+                const Picture& picture = ShownPicture();
+                MouseMove(picture.width / 2, picture.height / 2);
             }
             break;
         case SDL_KEYDOWN:

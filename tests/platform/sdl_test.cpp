@@ -160,6 +160,17 @@ int RunSdlEvents() {
                     moves[0].lParam == static_cast<uint32_t>(MAKELPARAM(639, 0)),
                 "move clamped to the picture");
 
+    // The pointer leaving the window rests at the middle of the picture, not at the edge it
+    // crossed last.
+    e = SDL_Event{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_LEAVE;
+    SDL_PushEvent(&e);
+    moves = Pump();
+    ok &= Check(moves.size() == 1 && moves[0].message == WM_MOUSEMOVE &&
+                    moves[0].lParam == static_cast<uint32_t>(MAKELPARAM(320, 240)),
+                "a pointer that left the window rests at the middle");
+
     ok &= CheckLetterbox();
 
     // Focus changes post their messages; the window's close button posts WM_CLOSE (no hook).
