@@ -25,6 +25,7 @@
 #include "tactical/info_bar_common.h"
 #include "tactical/world.h"
 
+#include <bitset>
 #include <cstdio>
 
 NetHooks netHooks;
@@ -157,10 +158,30 @@ int HoverNone(Control*, u32, i32, u32) {
     return 0;
 }
 
+// The keys pressed while this menu is up. A key let go here that went down on the screen before
+// (the network menu leaves on the Esc's character, before its release) is not the menu's: acted
+// on, that Esc would quit the game.
+namespace {
+
+std::bitset<256> keysDownHere;
+
+int OnKeyDown(Control*, u32 wParam, i32, u32) {
+    if (wParam < keysDownHere.size()) {
+        keysDownHere.set(wParam);
+    }
+    return -1;
+}
+
+} // namespace
+
 int OnKeyUp(Control*, u32 wParam, i32, u32) {
     if (ScreenshotKey(wParam, mainMenuForm ? mainMenuForm->surface : nullptr)) {
         return 0;
     }
+    if (wParam >= keysDownHere.size() || !keysDownHere.test(wParam)) {
+        return 0;
+    }
+    keysDownHere.reset(wParam);
     switch (wParam) {
     case VK_RETURN:
         if (mainMenuSelection >= 0 && mainMenuSelection < kMainMenuEntries &&
@@ -330,6 +351,8 @@ void Build() {
     mainMenuForm->SetImageRect(kFullScreen);
     mainMenuForm->SetViewOrigin(0, 0);
     mainMenuForm->LoadBackground(InfoBarPath("main.gef", kPathStills));
+    keysDownHere.reset();
+    mainMenuForm->SetHandler(WM_KEYDOWN, OnKeyDown);
     mainMenuForm->SetHandler(WM_KEYUP, OnKeyUp);
     mainMenuForm->SetHandler(WM_MOUSEMOVE, HoverNone);
     mainMenuForm->Register();

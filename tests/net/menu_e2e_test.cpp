@@ -65,6 +65,27 @@ TEST(NetMenuE2e, AFirstRunWritesNetIniOfThirtySevenBytes) {
     EXPECT_GT(white, 10); // "4242" in the port field
 }
 
+TEST(NetMenuE2e, EscLeavesForTheMainMenuWhichStaysUp) {
+    // The menu leaves on the Esc's character; the key's release then reaches the main menu, whose
+    // own Esc quits the game, but not for a key pressed before it came up.
+    rungame::RunResult run = rungame::RunGame(
+        road::FromNetMenu("wait 300\nkey ESCAPE tap\nwait 500\nsnap main.bmp\n"), {}, 60);
+    ASSERT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
+    const std::string events = run.ReadText("eventlog.txt");
+    const size_t back = events.find("RunMainMenu", events.find("RunNetMenu"));
+    ASSERT_NE(back, std::string::npos) << events;
+    const rungame::Bmp menu = run.ReadBmp("main.bmp");
+    ASSERT_TRUE(menu.ok) << events; // the game was still up to snap it
+    int white = 0;
+    for (int y = 178; y < 200; ++y) {
+        for (int x = 240; x < 400; ++x) {
+            const rungame::Rgb p = menu.Pixel(x, y);
+            white += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 40); // "New campaign"
+}
+
 TEST(NetMenuE2e, ClicksWhileAFieldIsEditedDoNothing) {
     rungame::RunResult run = rungame::RunGame(
         road::FromNetMenu("wait 300\n" + Port(4741) + kNameField + "type Ann\n" + kHost +
