@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -81,6 +82,19 @@ const char* const kFileNames[FamilyCount][StyleCount] = {
 const char* const kFontDirectories[] = {"/usr/share/fonts/truetype/liberation2/",
                                         "/usr/share/fonts/truetype/liberation/"};
 
+// Files taken from the older directory first. The 2.x serif bold's own hinting, rendered one bit a
+// pixel, draws the E at 10 and 11 pixels (the tactical info bar's names and figures) without the
+// serifs at the ends of its arms, so that "Enemy" reads "Inemy"; the 1.x file has the same metrics
+// and the same hinted advances and draws the E with them.
+const char* const kOlderFileFirst[] = {"LiberationSerif-Bold.ttf"};
+
+bool OlderFileFirst(const char* fileName) {
+    for (const char* name : kOlderFileFirst)
+        if (std::strcmp(name, fileName) == 0)
+            return true;
+    return false;
+}
+
 // Faces by file name (two styles of the stencil face share a file).
 std::vector<std::unique_ptr<FaceFile>>* faceFiles = nullptr;
 
@@ -102,7 +116,10 @@ FaceFile* LoadFace(const char* fileName) {
     }
     if (!library)
         return nullptr;
-    for (const char* dir : kFontDirectories) {
+    constexpr int kDirectories = static_cast<int>(std::size(kFontDirectories));
+    const bool olderFirst = OlderFileFirst(fileName);
+    for (int i = 0; i < kDirectories; ++i) {
+        const char* dir = kFontDirectories[olderFirst ? kDirectories - 1 - i : i];
         std::string path = std::string(dir) + fileName;
         if (FT_New_Face(library, path.c_str(), 0, &file->face) == 0)
             break;

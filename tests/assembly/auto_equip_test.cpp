@@ -132,6 +132,26 @@ TEST(AutoEquip, RoomIsTestedBeforeEachUnit) {
     EXPECT_EQ(assemblyMainWeapons[1], 1);
 }
 
+// The road's completed stick had a man with a carbine and no clips: the carbine took him to his
+// capacity and bag 0 was full, so its clips stayed in the stock for a hand move.
+TEST(AutoEquip, ClipsStayInTheStockWhenTheManAndBagZeroAreFull) {
+    Operation op({18, 19});
+    op.stock().AddWeapon(19, 2);
+    op.stock().AddClips(19, 16);
+    const i32 w = WeaponUnitWeights[19];
+    op.kit(1).weightInUse = 57 - w; // the carbine brings him to 57
+    op.bag(0).weightInUse = op.bag(0).capacity;
+    Press press;
+    press.Run(op, 4);
+    EXPECT_EQ(op.kit(1).weaponCount[19], 1);
+    EXPECT_EQ(op.kit(1).clipCount[19], 0);
+    EXPECT_EQ(op.bag(0).clipCount[19], 0);
+    EXPECT_EQ(op.kit(0).weaponCount[19], 1);
+    EXPECT_EQ(op.kit(0).clipCount[19], ClipsPerWeapon[19]);
+    EXPECT_EQ(op.stock().weaponCount[19], 0);
+    EXPECT_EQ(op.stock().clipCount[19], 16 - ClipsPerWeapon[19]);
+}
+
 TEST(AutoEquip, CountersKeepMenFromASecondWeapon) {
     Operation op = Operation::FullStick();
     FillStock(op.stock());

@@ -374,6 +374,39 @@ TEST(GdiText, StylesUseTheirOwnFacesAndLines) {
     EXPECT_LT(underRows.back(), tm.tmHeight);
 }
 
+TEST(GdiText, TheSerifEKeepsTheSerifsOfItsArms) {
+    // Drawn one bit a pixel, a serif E is told from an I by the serifs at the ends of its top and
+    // bottom arms, turned towards the middle: ink just below the top row's last inked pixel and
+    // just above the bottom row's. The info bar's names and figures are the bold at 11 pixels.
+    for (int weight : {0, FW_BOLD}) {
+        for (int height : {-11, -15, -22}) {
+            SCOPED_TRACE(std::to_string(weight) + " " + std::to_string(height));
+            Canvas c(40, 40, 24);
+            SelectObject(&c.dc, MakeFont("Times New Roman", height, weight));
+            SetBkMode(&c.dc, TRANSPARENT);
+            SetTextColor(&c.dc, RGB(255, 255, 255));
+            Draw(&c.dc, 5, 5, "E");
+            auto lastInked = [&](int y) {
+                int last = -1;
+                for (int x = 0; x < 40; ++x)
+                    if (c.Inked(x, y))
+                        last = x;
+                return last;
+            };
+            int top = -1, bottom = -1;
+            for (int y = 0; y < 40; ++y)
+                if (lastInked(y) >= 0) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                }
+            ASSERT_GT(bottom, top + 4);
+            EXPECT_TRUE(c.Inked(lastInked(top), top + 1));
+            EXPECT_TRUE(c.Inked(lastInked(bottom), bottom - 1));
+        }
+    }
+}
+
 TEST(GdiText, CodePage1252) {
     // Bytes 0x80..0x9F are not Latin-1 control codes in 1252: each has its own glyph.
     Canvas canvas(40, 40, 24);
