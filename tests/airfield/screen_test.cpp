@@ -3,6 +3,7 @@
 // the controls' order, the kit list, the panel figures and an unreadable soldier file checked on
 // the built screen; the load and save buttons through the load/save screen; the launch and the
 // leaving, and what the base's keys do afterwards.
+#include "airfield/practice_stick.h"
 #include "campaign/base/airfield_screen.h"
 #include "campaign/base/airfield_seating.h"
 #include "campaign/base/base.h"
@@ -73,26 +74,6 @@ struct Hand {
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
 };
-
-// The first eighteen available men of the roster chosen, each with a pistol, four of its
-// magazines, two grenades, a first-aid kit and two rations.
-void ChoosePracticeStick() {
-    Mission* mission = currentMission;
-    for (i32 i = 0; i < kRosterPlaces && mission->chosenCount < kStickSize; ++i) {
-        SoldierSlot& slot = mission->slots[i];
-        if (slot.slotStatus != kPlaceAvailable) {
-            continue;
-        }
-        slot.slotStatus = kPlaceChosen;
-        slot.kit.AddWeapon(5, 1);
-        slot.kit.AddClips(5, 4);
-        slot.kit.AddWeapon(30, 2);
-        slot.kit.AddEquipment(0, 1);
-        slot.kit.AddEquipment(9, 2);
-        mission->chosen[mission->chosenCount] = static_cast<i8>(i);
-        mission->chosenCount += 1;
-    }
-}
 
 // The load/save screen's slot 5 and its yes button.
 constexpr i32 kSlot5X = 100, kSlot5Y = 354;
