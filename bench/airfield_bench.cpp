@@ -14,7 +14,7 @@
 #include "tactical/info_bar_common.h"
 
 #include "bench/bench_map.h"
-#include "tests/airfield/practice_stick.h"
+#include "tests/airfield/airfield_setup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,16 +33,7 @@ void OpenAirfield() {
     for (i32 n = 0; n < kStickSize; ++n) {
         currentMission->slots[currentMission->chosen[n]].seat = n;
     }
-    airfieldWork = new GraphRegion();
-    airfieldWork->CreateDib(&display, 640, 480);
-    airfieldCurrent = 0;
-    LoadAirfieldBackground();
-    AirfieldInstallHandlers();
-    BuildAirfieldForm();
-    BuildAirfieldSprites();
-    AirfieldRefreshPortraits();
-    airfieldHover = 1;
-    airfieldFileHover = 255;
+    BuildAirfieldAsRunner(1);
 }
 
 void Report(benchmark::State& state, std::chrono::steady_clock::time_point start) {

@@ -3,7 +3,7 @@
 // the controls' order, the kit list, the panel figures and an unreadable soldier file checked on
 // the built screen; the load and save buttons through the load/save screen; the launch and the
 // leaving, and what the base's keys do afterwards.
-#include "airfield/practice_stick.h"
+#include "airfield/airfield_setup.h"
 #include "campaign/base/airfield_screen.h"
 #include "campaign/base/airfield_seating.h"
 #include "campaign/base/base.h"
@@ -205,20 +205,6 @@ void Play() {
     std::exit(frontendtest::ok ? 0 : 1);
 }
 
-// The screen built as the runner builds it, without its loop.
-void Build() {
-    airfieldWork = new GraphRegion();
-    airfieldWork->CreateDib(&display, 640, 480);
-    airfieldCurrent = 0;
-    LoadAirfieldBackground();
-    AirfieldInstallHandlers();
-    BuildAirfieldForm();
-    BuildAirfieldSprites();
-    AirfieldRefreshPortraits();
-    airfieldHover = -1;
-    airfieldFileHover = 255;
-}
-
 // Draws one frame and writes it to a file.
 Bmp Shot(const char* name) {
     airfieldSurface->Lock();
@@ -247,7 +233,7 @@ void Panels() {
     char missing[32];
     std::snprintf(missing, sizeof(missing), "data/soldier%02d.dat", missingPlace + 1);
     fs::remove(missing);
-    Build();
+    BuildAirfieldAsRunner(-1);
 
     // The control list: the eighteen entries, load, save, the eighteen seats, leave, launch,
     // auto-seat, the kit list.
@@ -353,7 +339,7 @@ void SixteenBits() {
     setenv("ZAN_NO24", "1", 1);
     Start();
     FE_CHECK(no24BitMode != 0);
-    Build();
+    BuildAirfieldAsRunner(-1);
     FE_CHECK(airfieldSurface == &screen16 && airfieldWork->BytesPerPixel() == 2 &&
              airfieldBackground->BytesPerPixel() == 2);
     AirfieldAutoSeat();
