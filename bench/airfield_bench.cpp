@@ -14,32 +14,13 @@
 #include "tactical/info_bar_common.h"
 
 #include "bench/bench_map.h"
+#include "tests/airfield/airfield_setup.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 namespace {
-
-// The first eighteen available men of the roster chosen, each with a pistol, four of its
-// magazines, two grenades, a first-aid kit and two rations.
-void ChoosePracticeStick() {
-    Mission* mission = currentMission;
-    for (i32 i = 0; i < kRosterPlaces && mission->chosenCount < kStickSize; ++i) {
-        SoldierSlot& slot = mission->slots[i];
-        if (slot.slotStatus != kPlaceAvailable) {
-            continue;
-        }
-        slot.slotStatus = kPlaceChosen;
-        slot.kit.AddWeapon(5, 1);
-        slot.kit.AddClips(5, 4);
-        slot.kit.AddWeapon(30, 2);
-        slot.kit.AddEquipment(0, 1);
-        slot.kit.AddEquipment(9, 2);
-        mission->chosen[mission->chosenCount] = static_cast<i8>(i);
-        mission->chosenCount += 1;
-    }
-}
 
 // The screen built as its runner builds it, with a seated stick of eighteen.
 void OpenAirfield() {
@@ -52,16 +33,7 @@ void OpenAirfield() {
     for (i32 n = 0; n < kStickSize; ++n) {
         currentMission->slots[currentMission->chosen[n]].seat = n;
     }
-    airfieldWork = new GraphRegion();
-    airfieldWork->CreateDib(&display, 640, 480);
-    airfieldCurrent = 0;
-    LoadAirfieldBackground();
-    AirfieldInstallHandlers();
-    BuildAirfieldForm();
-    BuildAirfieldSprites();
-    AirfieldRefreshPortraits();
-    airfieldHover = 1;
-    airfieldFileHover = 255;
+    BuildAirfieldAsRunner(1);
 }
 
 void Report(benchmark::State& state, std::chrono::steady_clock::time_point start) {

@@ -3,6 +3,7 @@
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
+#include "engine/app/screenshot.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
 #include "engine/display/sprite.h"
@@ -178,9 +179,8 @@ int RoomKey(u32 ch, i32) {
         done = 1;
         PopScreen();
         network.Shutdown();
-    } else if (ch == '~' && panel && panel->surface) {
-        panel->surface->SaveBmp(mainSystem.GetScreenshotName().Text());
-        mainSystem.screenshotCounter += 1;
+    } else if (ch == '~' && panel) {
+        TakeScreenshot(panel->surface);
     }
     return 0;
 }
@@ -294,14 +294,6 @@ void Free() {
     mapPicture = nullptr;
 }
 
-void DrawSprite(i32 index, i32 x, i32 y) {
-    if (Sprite* sprite = sprites ? sprites->GetSprite(index) : nullptr) {
-        sprite->SetX(x);
-        sprite->SetY(y);
-        sprite->Draw();
-    }
-}
-
 void Draw() {
     GGraphPrimitive* target = panel->surface;
     const bool host = IsHost();
@@ -309,35 +301,35 @@ void Draw() {
     target->Lock();
     panel->Draw();
     if (netPlayers[0].side == 0) {
-        DrawSprite(host && hovered == 0 ? 0 : 1, 237, 13);
-        DrawSprite(5, 589, 13);
+        DrawNetSprite(sprites, host && hovered == 0 ? 0 : 1, 237, 13);
+        DrawNetSprite(sprites, 5, 589, 13);
     } else {
-        DrawSprite(host && hovered == 0 ? 3 : 4, 237, 13);
-        DrawSprite(2, 589, 13);
+        DrawNetSprite(sprites, host && hovered == 0 ? 3 : 4, 237, 13);
+        DrawNetSprite(sprites, 2, 589, 13);
     }
     if (chatRoom.ready[0]) {
-        DrawSprite(6, 13, 13);
+        DrawNetSprite(sprites, 6, 13, 13);
     }
     if (chatRoom.ready[1]) {
-        DrawSprite(7, 332, 13);
+        DrawNetSprite(sprites, 7, 332, 13);
     }
     if (host && hovered == 3) {
-        DrawSprite(8, 13, 57);
+        DrawNetSprite(sprites, 8, 13, 57);
     }
     if (!host && hovered == 4) {
-        DrawSprite(9, 332, 57);
+        DrawNetSprite(sprites, 9, 332, 57);
     }
     if (host && hovered == 5) {
-        DrawSprite(10, 224, 126);
+        DrawNetSprite(sprites, 10, 224, 126);
     }
     if (host && hovered == 6) {
-        DrawSprite(11, 224, 167);
+        DrawNetSprite(sprites, 11, 224, 167);
     }
     if (startShown && hovered == 7) {
-        DrawSprite(12, 275, 419);
+        DrawNetSprite(sprites, 12, 275, 419);
     }
     if (hovered == 8) {
-        DrawSprite(13, 541, 419);
+        DrawNetSprite(sprites, 13, 541, 419);
     }
     if (Sprite* picture = mapPicture ? mapPicture->GetSprite(0) : nullptr) {
         picture->Draw();

@@ -3,6 +3,7 @@
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
+#include "engine/app/screenshot.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
 #include "engine/display/sprite.h"
@@ -89,9 +90,8 @@ int MenuKey(u32 ch, i32) {
         done = 1;
         PopScreen();
         network.CloseAll();
-    } else if (ch == '~' && panel && panel->surface) {
-        panel->surface->SaveBmp(mainSystem.GetScreenshotName().Text());
-        mainSystem.screenshotCounter += 1;
+    } else if (ch == '~' && panel) {
+        TakeScreenshot(panel->surface);
     }
     return 0;
 }
@@ -101,9 +101,8 @@ void EntryKey(u32 ch, i32) {
         inputEnabled = 1;
         editing[0] = editing[1] = editing[2] = 0;
         eventHandlers.SetHandler(WM_CHAR, MenuKey);
-    } else if (ch == '~' && panel && panel->surface) {
-        panel->surface->SaveBmp(mainSystem.GetScreenshotName().Text());
-        mainSystem.screenshotCounter += 1;
+    } else if (ch == '~' && panel) {
+        TakeScreenshot(panel->surface);
     }
 }
 
@@ -162,24 +161,17 @@ void Free() {
     sprites = nullptr;
 }
 
-void DrawSprite(i32 index, i32 x, i32 y) {
-    if (Sprite* sprite = sprites && index >= 0 ? sprites->GetSprite(index) : nullptr) {
-        sprite->SetX(x);
-        sprite->SetY(y);
-        sprite->Draw();
-    }
-}
-
 void Draw() {
     GGraphPrimitive* target = panel->surface;
     target->Lock();
     panel->Draw();
     for (i32 field = 0; field < 3; ++field) {
-        DrawSprite(10 + field, kFieldBoxes[field].x, kFieldBoxes[field].y);
+        DrawNetSprite(sprites, 10 + field, kFieldBoxes[field].x, kFieldBoxes[field].y);
     }
     for (i32 item = 0; item < 6; ++item) {
         const Item& it = kItems[item];
-        DrawSprite(hovered == item ? it.spriteHovered : it.spriteNormal, it.icon.left, it.icon.top);
+        DrawNetSprite(sprites, hovered == item ? it.spriteHovered : it.spriteNormal, it.icon.left,
+                      it.icon.top);
     }
     target->Unlock();
     GFont* font = BarFont(kFontArialFace, 1, 0);

@@ -1,6 +1,7 @@
 #include "net/net_panel.h"
 
 #include "engine/app/options.h"
+#include "engine/display/sprite.h"
 #include "engine/ui/form.h"
 #include "engine/ui/regions.h"
 #include "tactical/info_bar_common.h"
@@ -41,4 +42,12 @@ void FreeNetPanel(GForm*& panel, std::vector<RectRegion*>& spots) {
     spots.clear();
     delete panel;
     panel = nullptr;
+}
+
+void DrawNetSprite(GSpriteComponents* set, i32 index, i32 x, i32 y) {
+    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
+        sprite->SetX(x);
+        sprite->SetY(y);
+        sprite->Draw();
+    }
 }

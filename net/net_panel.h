@@ -1,5 +1,5 @@
-// The network screens' full-screen form over a still and the hot spots it offers, built and freed
-// the same way by the menu, the setup room and the soldier selection.
+// The network screens' full-screen form over a still, the hot spots it offers and the drawing of
+// their sprites, shared by the menu, the setup room and the soldier selection.
 #pragma once
 
 #include "engine/ui/control.h"
@@ -10,6 +10,7 @@
 
 class GForm;
 class GGraphPrimitive;
+class GSpriteComponents;
 class RectRegion;
 
 // The global control list emptied, then a 640 x 480 form on `target` over the still `still`, with
@@ -20,3 +21,6 @@ void AddNetHotSpot(GForm* panel, std::vector<RectRegion*>& spots, const RECT& re
                    ControlHandler hoverOn, ControlHandler click);
 // The control list emptied, the spots and the form deleted; both left empty.
 void FreeNetPanel(GForm*& panel, std::vector<RectRegion*>& spots);
+// Entry `index` of `set` drawn with its top-left corner at (x, y); nothing for a missing set or
+// entry.
+void DrawNetSprite(GSpriteComponents* set, i32 index, i32 x, i32 y);

@@ -3,6 +3,7 @@
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
+#include "engine/app/screenshot.h"
 #include "engine/display/gef.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
@@ -117,9 +118,8 @@ void Leave() {
 int Key(u32 ch, i32) {
     if (ch == VK_ESCAPE) {
         Leave();
-    } else if (ch == '~' && panel && panel->surface) {
-        panel->surface->SaveBmp(mainSystem.GetScreenshotName().Text());
-        mainSystem.screenshotCounter += 1;
+    } else if (ch == '~' && panel) {
+        TakeScreenshot(panel->surface);
     }
     return 0;
 }
@@ -171,14 +171,6 @@ void Free() {
     FreePortraits();
 }
 
-void DrawSprite(GSpriteComponents* set, i32 index, i32 x, i32 y) {
-    if (Sprite* sprite = set ? set->GetSprite(index) : nullptr) {
-        sprite->SetX(x);
-        sprite->SetY(y);
-        sprite->Draw();
-    }
-}
-
 void DrawNumber(GGraphPrimitive* target, GFont* font, i32 x, i32 y, i32 value) {
     char text[16];
     std::snprintf(text, sizeof text, "%2d", value);
@@ -191,16 +183,16 @@ void Draw() {
     panel->Draw();
     for (i32 k = 0; k < kBoxes; ++k) {
         const RECT& r = kHotSpots[k];
-        DrawSprite(sprites, k, r.left, r.top);
-        DrawSprite(portraits[k], 0, r.left + 4, r.top + 4);
+        DrawNetSprite(sprites, k, r.left, r.top);
+        DrawNetSprite(portraits[k], 0, r.left + 4, r.top + 4);
     }
-    DrawSprite(sprites, 6, 275, 419);
+    DrawNetSprite(sprites, 6, 275, 419);
     if (hovered == 6) {
-        DrawSprite(sprites, 7, 275, 419);
+        DrawNetSprite(sprites, 7, 275, 419);
     } else if (hovered == 7) {
-        DrawSprite(sprites, 8, 320, 419);
+        DrawNetSprite(sprites, 8, 320, 419);
     } else if (hovered == 8) {
-        DrawSprite(sprites, 9, 541, 419);
+        DrawNetSprite(sprites, 9, 541, 419);
     }
     target->Unlock();
 

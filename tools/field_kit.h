@@ -1,5 +1,6 @@
-// Drawing helpers shared by the steps that paint the tactical screen's plates as 1944 field kit:
-// the palette ramps picked by shade (clamped to the ramp) and the recessed window of a plate.
+// Drawing helpers shared by the steps that paint the game's plates as 1944 field kit: the palette
+// ramps picked by shade (clamped to the ramp), the recessed window of a plate, a plate button,
+// stencilled capitals and the drawing of one picture onto another.
 #pragma once
 
 #include "tools/image_writers.h"
@@ -47,6 +48,27 @@ inline void Window(Canvas8& c, int left, int top, int right, int bottom) {
     c.Line(left - 1, top - 1, left - 1, bottom + 1, Olive(1));
     c.Line(left - 1, bottom + 1, right + 1, bottom + 1, Olive(10));
     c.Line(right + 1, top - 1, right + 1, bottom + 1, Olive(10));
+}
+
+// A piece drawn onto a larger picture with its top-left corner at (x, y).
+inline void Blit(Canvas8& onto, const Canvas8& piece, int x, int y) {
+    for (int py = 0; py < piece.height; ++py) {
+        for (int px = 0; px < piece.width; ++px) {
+            onto.Put(x + px, y + py, piece.Get(px, py));
+        }
+    }
+}
+
+// A plate button of w x h with no caption: the face framed dark, lit along the top and left
+// edges and shaded along the bottom and right.
+inline Canvas8 ButtonPlate(int w, int h, uint8_t face) {
+    Canvas8 c(w, h, face);
+    c.Rect(0, 0, w - 1, h - 1, Olive(1));
+    c.Line(1, 1, w - 2, 1, Olive(12));
+    c.Line(1, 1, 1, h - 2, Olive(12));
+    c.Line(1, h - 2, w - 2, h - 2, Olive(2));
+    c.Line(w - 2, 1, w - 2, h - 2, Olive(2));
+    return c;
 }
 
 // Stencilled capitals, 5 x 7 cells per letter: row bits, the leftmost column the highest bit.

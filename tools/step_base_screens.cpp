@@ -21,6 +21,7 @@
 #include "tools/databuild.h"
 #include "tools/field_kit.h"
 #include "tools/image_writers.h"
+#include "tools/pack_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,44 +190,16 @@ Canvas8 BasePanorama() {
 
 // ---- packs written earlier
 
-uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<uint32_t>(bytes[at + 2]) << 16) |
-           (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
-std::vector<std::vector<uint8_t>> ReadPack(const std::string& path) {
-    const std::vector<uint8_t> bytes = databuild::ReadFile(path);
-    std::vector<std::vector<uint8_t>> entries;
-    if (bytes.size() < 8) {
-        databuild::Fail("no pack to read: " + path);
-        return entries;
-    }
-    const uint32_t count = U32(bytes, 0);
-    const size_t data = 4 + 4 * (static_cast<size_t>(count) + 1);
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t from = data + U32(bytes, 4 + 4 * i);
-        const size_t to = data + U32(bytes, 8 + 4 * i);
-        if (to < from || to > bytes.size()) {
-            databuild::Fail("a broken pack: " + path);
-            return {};
-        }
-        entries.emplace_back(bytes.begin() + static_cast<long>(from),
-                             bytes.begin() + static_cast<long>(to));
-    }
-    return entries;
-}
-
 // The first frame of an image sequence this build wrote (transparent pixels 0).
 Canvas8 FirstFrame(const std::vector<uint8_t>& gef) {
     if (gef.size() < 24) {
         return Canvas8(1, 1, 0);
     }
-    const int width = static_cast<int>(U32(gef, 12));
-    const int height = static_cast<int>(U32(gef, 16));
-    const uint32_t frames = U32(gef, 0);
+    const int width = static_cast<int>(databuild::ReadU32(gef, 12));
+    const int height = static_cast<int>(databuild::ReadU32(gef, 16));
+    const uint32_t frames = databuild::ReadU32(gef, 0);
     Canvas8 c(width, height, 0);
-    size_t at = 20 + 4 * static_cast<size_t>(frames) + U32(gef, 20);
+    size_t at = 20 + 4 * static_cast<size_t>(frames) + databuild::ReadU32(gef, 20);
     for (int y = 0; y < height; ++y) {
         int x = 0;
         while (x < width && at < gef.size()) {
@@ -425,21 +398,9 @@ Canvas8 IssueCounter() {
 
 // ---- the buttons
 
-void Blit(Canvas8& onto, const Canvas8& piece, int x, int y) {
-    for (int py = 0; py < piece.height; ++py) {
-        for (int px = 0; px < piece.width; ++px) {
-            onto.Put(x + px, y + py, piece.Get(px, py));
-        }
-    }
-}
-
+// A plate button with the caption stencilled in the middle at this scale.
 Canvas8 Plate(int w, int h, uint8_t face, uint8_t ink, const char* caption, int scale) {
-    Canvas8 c(w, h, face);
-    c.Rect(0, 0, w - 1, h - 1, Olive(1));
-    c.Line(1, 1, w - 2, 1, Olive(12));
-    c.Line(1, 1, 1, h - 2, Olive(12));
-    c.Line(1, h - 2, w - 2, h - 2, Olive(2));
-    c.Line(w - 2, 1, w - 2, h - 2, Olive(2));
+    Canvas8 c = ButtonPlate(w, h, face);
     if (caption && *caption) {
         StencilCentred(c, w / 2, h / 2, caption, ink, scale);
     }
@@ -545,7 +506,8 @@ void BuildBaseScreens(const Context& context) {
     WriteStill(context, "barrxfcd.gef", Darkened(officers));
 
     std::vector<Canvas8> pictures;
-    for (const std::vector<uint8_t>& entry : ReadPack(context.Out("stills\\equip.gpk"))) {
+    for (const std::vector<uint8_t>& entry :
+         databuild::ReadPack(context.Out("stills\\equip.gpk"))) {
         pictures.push_back(FirstFrame(entry));
     }
     if (pictures.size() != 22) {
@@ -555,7 +517,7 @@ void BuildBaseScreens(const Context& context) {
     WriteStill(context, "qmaster.gef", Warehouse(pictures));
     WriteStill(context, "qmasterd.gef", IssueCounter());
 
-    std::vector<std::vector<uint8_t>> comp = ReadPack(context.Out("stills\\comp.gpk"));
+    std::vector<std::vector<uint8_t>> comp = databuild::ReadPack(context.Out("stills\\comp.gpk"));
     if (comp.size() != 16) {
         databuild::Fail("stills\\comp.gpk: sixteen entries expected before the base's");
         return;

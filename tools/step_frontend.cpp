@@ -14,6 +14,7 @@
 #include "tools/databuild.h"
 #include "tools/field_kit.h"
 #include "tools/image_writers.h"
+#include "tools/pack_reader.h"
 #include "tools/movie_clips.h"
 
 #include <cmath>
@@ -51,14 +52,9 @@ int StencilWidth(const std::string& text, int scale) {
     return static_cast<int>(text.size()) * 6 * scale - scale;
 }
 
-// A plate button: olive, a light and a dark bevel, the caption stencilled in the middle.
+// A plate button with the caption stencilled in the middle.
 Canvas8 Plate(int w, int h, uint8_t face, uint8_t ink, const std::string& caption) {
-    Canvas8 c(w, h, face);
-    c.Rect(0, 0, w - 1, h - 1, Olive(1));
-    c.Line(1, 1, w - 2, 1, Olive(12));
-    c.Line(1, 1, 1, h - 2, Olive(12));
-    c.Line(1, h - 2, w - 2, h - 2, Olive(2));
-    c.Line(w - 2, 1, w - 2, h - 2, Olive(2));
+    Canvas8 c = ButtonPlate(w, h, face);
     if (!caption.empty()) {
         Stencil(c, (w - StencilWidth(caption, 3)) / 2, (h - 21) / 2, caption, 3, ink);
     }
@@ -71,14 +67,6 @@ void ExitAtRest(Canvas8& c, int left, int top) {
     c.Rect(left, top, left + 59, top + 23, Olive(1));
     c.Rect(left + 1, top + 1, left + 58, top + 22, Olive(10));
     c.FillRect(left + 33, top + 8, left + 39, top + 15, Straw(12));
-}
-
-void Blit(Canvas8& onto, const Canvas8& piece, int x, int y) {
-    for (int py = 0; py < piece.height; ++py) {
-        for (int px = 0; px < piece.width; ++px) {
-            onto.Put(x + px, y + py, piece.Get(px, py));
-        }
-    }
 }
 
 // A canopy of radius r over (cx, cy), its rigging and a man hanging below it.
@@ -257,35 +245,6 @@ void WriteStill(const Context& context, const std::string& name, const Canvas8& 
                          databuild::BuildBmp24(c.width, c.height, databuild::ToBgr(c)));
 }
 
-uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<uint32_t>(bytes[at + 2]) << 16) |
-           (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
-// The entries of a pack this build wrote earlier.
-std::vector<std::vector<uint8_t>> ReadPack(const std::string& path) {
-    const std::vector<uint8_t> bytes = databuild::ReadFile(path);
-    std::vector<std::vector<uint8_t>> entries;
-    if (bytes.size() < 8) {
-        databuild::Fail("no pack to extend: " + path);
-        return entries;
-    }
-    const uint32_t count = U32(bytes, 0);
-    const size_t data = 4 + 4 * (static_cast<size_t>(count) + 1);
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t from = data + U32(bytes, 4 + 4 * i);
-        const size_t to = data + U32(bytes, 8 + 4 * i);
-        if (to < from || to > bytes.size()) {
-            databuild::Fail("a broken pack: " + path);
-            return {};
-        }
-        entries.emplace_back(bytes.begin() + static_cast<long>(from),
-                             bytes.begin() + static_cast<long>(to));
-    }
-    return entries;
-}
-
 void BuildFrontEnd(const Context& context) {
     WriteStill(context, "main.gef", MainStill());
     WriteStill(context, "training.gef", TrainingStill());
@@ -293,7 +252,7 @@ void BuildFrontEnd(const Context& context) {
     WriteStill(context, "latrine.gef", LatrineStill());
     databuild::WriteFile(context.Out("anim\\star.gef"), databuild::BuildGef(StarFrames()));
 
-    std::vector<std::vector<uint8_t>> comp = ReadPack(context.Out("stills\\comp.gpk"));
+    std::vector<std::vector<uint8_t>> comp = databuild::ReadPack(context.Out("stills\\comp.gpk"));
     if (comp.size() != 7) {
         databuild::Fail("stills\\comp.gpk: seven entries expected before the front end's");
         return;

@@ -1,11 +1,12 @@
 // The network menu and the setup room, drawn as a signals tent (canvas, a field switchboard,
 // a message board between the two sides' boards):
-//   stills\net1.gef   the switchboard: three jacks and their fields, the host and join keys.
+//   stills\net1.gef   the switchboard: three jacks and their fields, the host and join keys'
+//                     recesses, the back key at rest.
 //   stills\chat.gef   the US board left, the German board right, the map frame at (110, 106),
 //                     the message band from x 335 to 624.
 //   stills\netmenu.gpk 14 sprites sized to the menu's hot spots: 0..5 the three jacks
-//                     (hovered, plain), 6..9 the host and join keys (hovered, plain), 10..12
-//                     the field boxes, 13 the highlighted back key.
+//                     (hovered, plain), 6..9 the HOST and JOIN keys (hovered, plain), 10..12
+//                     the field boxes, 13 the lit BACK key.
 //   stills\chat.gpk   14 sprites sized to the room's hot spots: 0/1 and 3/4 the swap button
 //                     showing the US or the German side (hovered, plain), 2 and 5 the other
 //                     player's side, 6 and 7 the ready lamps, 8 and 9 the selection frames, 10
@@ -70,12 +71,25 @@ Canvas8 Canvas() {
     return c;
 }
 
-// A key of width w and height h: a brass plate, lit (hovered) or plain.
-Canvas8 Key(int w, int h, bool lit, uint8_t mark) {
+// A brass key plate of width w and height h, lit (hovered) or plain.
+Canvas8 KeyPlate(int w, int h, bool lit) {
     Canvas8 c(w, h, lit ? Straw(12) : Straw(8));
     c.Rect(0, 0, w - 1, h - 1, Brown(2));
     c.Rect(2, 2, w - 3, h - 3, lit ? Straw(15) : Straw(6));
+    return c;
+}
+
+// A key with a lamp of colour `mark` in its middle.
+Canvas8 Key(int w, int h, bool lit, uint8_t mark) {
+    Canvas8 c = KeyPlate(w, h, lit);
     c.FillRect(w / 2 - 6, h / 2 - 4, w / 2 + 6, h / 2 + 4, mark);
+    return c;
+}
+
+// A network menu key (91 x 46, its hot spot's size) with its word stencilled dark across it.
+Canvas8 WordKey(bool lit, const char* word) {
+    Canvas8 c = KeyPlate(91, 46, lit);
+    StencilCentred(c, 45, 23, word, Brown(2), 3);
     return c;
 }
 
@@ -162,6 +176,8 @@ Canvas8 Switchboard() {
     c.FillRect(158, 313, 252, 362, Brown(2));
     c.FillRect(388, 313, 482, 362, Brown(2));
     c.FillRect(539, 417, 633, 466, Brown(3));
+    // The back key at rest is part of the board: only its lit plate is a sprite.
+    Blit(c, WordKey(false, "BACK"), 541, 419);
     return c;
 }
 
@@ -472,14 +488,14 @@ static void BuildNet(const Context& context) {
         menu.push_back(One(Jack(true)));
         menu.push_back(One(Jack(false)));
     }
-    menu.push_back(One(Key(91, 46, true, Olive(3))));  // 6 host, hovered
-    menu.push_back(One(Key(91, 46, false, Olive(3)))); // 7
-    menu.push_back(One(Key(91, 46, true, Brick(6))));  // 8 join, hovered
-    menu.push_back(One(Key(91, 46, false, Brick(6)))); // 9
+    menu.push_back(One(WordKey(true, "HOST")));  // 6 host, hovered
+    menu.push_back(One(WordKey(false, "HOST"))); // 7
+    menu.push_back(One(WordKey(true, "JOIN")));  // 8 join, hovered
+    menu.push_back(One(WordKey(false, "JOIN"))); // 9
     for (int field = 0; field < 3; ++field) {
         menu.push_back(One(FieldBox())); // 10..12
     }
-    menu.push_back(One(Key(91, 46, true, Grey(3)))); // 13 back
+    menu.push_back(One(WordKey(true, "BACK"))); // 13 back, hovered
     databuild::WritePack(context.Out("stills\\netmenu.gpk"), menu);
 
     databuild::WritePack(context.Out("stills\\chat.gpk"),

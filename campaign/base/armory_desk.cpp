@@ -1,13 +1,13 @@
 // The armory's issue desk: what the company stock holds of the company's own kinds, the draw-all
 // and standard-loadout buttons and the armory's screen saves.
 #include "campaign/base/armory.h"
+#include "campaign/base/armory_forms.h"
 #include "campaign/base/base_common.h"
 #include "campaign/base/armory_rules.h"
 #include "campaign/saves/screen_saves.h"
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
-#include "engine/app/screenshot.h"
 #include "engine/display/gfont.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
@@ -45,16 +45,6 @@ void PanelOrigin(i32& sx, i32& sy) {
         sx = panel->GetX();
         sy = panel->GetY();
     }
-}
-
-int DeskButtonMove(Control* control, u32, i32, u32) {
-    armoryHover = static_cast<i32>(control->userData);
-    return 0;
-}
-
-int DeskFormMove(Control*, u32, i32, u32) {
-    armoryHover = -1;
-    return 0;
 }
 
 int LeaveUp(Control*, u32, i32, u32) {
@@ -134,47 +124,19 @@ void ArmoryDeskListIssued() {
 }
 
 int ArmoryDeskKeys(Control*, u32 key, i32, u32) {
-    if (armoryForm && ScreenshotKey(key, armoryForm->surface)) {
-        return 0;
-    }
-    if (key == VK_ESCAPE) {
-        armoryDone = 1;
-        PopScreen();
-    }
+    ArmoryLeaveKey(key);
     return 0;
 }
 
 void BuildArmoryDeskForm() {
-    controlList.Clear();
     GGraphPrimitive* target = no24BitMode ? &screen16 : &screen24;
+    AddArmoryHotSpots(target, armoryDeskButtonRects, kArmoryDeskButtons);
     const ControlHandler ups[kArmoryDeskButtons] = {LeaveUp, LoadUp, SaveUp, DrawAllUp, StandardUp};
     for (i32 i = 0; i < kArmoryDeskButtons; ++i) {
-        auto* button = new RectRegion();
-        button->SetSurface(target);
-        button->SetRect(armoryDeskButtonRects[i]);
-        button->SetUserData(static_cast<u32>(i));
-        button->SetHandler(WM_LBUTTONUP, ups[i]);
-        button->SetHandler(WM_MOUSEMOVE, DeskButtonMove);
-        controlList.Add(button);
-        armoryHotSpots[i] = button;
+        armoryHotSpots[i]->SetHandler(WM_LBUTTONUP, ups[i]);
     }
-
-    armoryForm = new GForm();
-    armoryForm->SetSurface(target);
-    armoryForm->SetRect(0, 0, 639, 479);
-    armoryForm->SetImageRect(0, 0, 1919, 479);
-    armoryForm->SetViewOrigin(armoryViewOrigin[0], armoryViewOrigin[1]);
-    armoryForm->LoadBackground(InfoBarPath("armoryd.gef", kPathStills));
-    armoryForm->SetHandler(WM_KEYUP, ArmoryDeskKeys);
-    armoryForm->SetHandler(WM_MOUSEMOVE, DeskFormMove);
-    armoryForm->Register();
-
-    armoryComp = new GSpriteComponents();
-    armoryComp->Load(InfoBarPath("comp.gpk", kPathStills));
-    armoryComp->SetSurface(target);
-    armoryArmcomp = new GSpriteComponents();
-    armoryArmcomp->Load(InfoBarPath("armcomp.gpk", kPathStills));
-    armoryArmcomp->SetSurface(target);
+    NewArmoryDarkForm(target, ArmoryDeskKeys);
+    LoadArmoryButtonSets(target);
     PlaceSetSprite(armoryComp, 3, 170, 420);
     PlaceSetSprite(armoryComp, 4, 170, 420);
     PlaceSetSprite(armoryComp, 7, 205, 420);
@@ -204,20 +166,10 @@ void BuildArmoryDeskForm() {
 }
 
 void DestroyArmoryDeskForm() {
-    controlList.Remove(armoryForm);
-    delete armoryForm;
-    armoryForm = nullptr;
-    delete armoryComp;
-    armoryComp = nullptr;
-    delete armoryArmcomp;
-    armoryArmcomp = nullptr;
+    FreeArmoryDarkForm(kArmoryDeskButtons);
     for (GClipBoard** column : {&armoryIssuedNames, &armoryIssuedCounts, &armoryIssuedClips}) {
         delete *column;
         *column = nullptr;
-    }
-    for (i32 i = 0; i < kArmoryDeskButtons; ++i) {
-        delete armoryHotSpots[i];
-        armoryHotSpots[i] = nullptr;
     }
 }
 

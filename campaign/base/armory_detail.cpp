@@ -2,12 +2,12 @@
 // texts, and the counts of the company stock and the supply with the plus and minus buttons that
 // move one weapon or clip at a time, faster while held.
 #include "campaign/base/armory.h"
+#include "campaign/base/armory_forms.h"
 #include "campaign/base/base_common.h"
 #include "campaign/base/armory_rules.h"
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
-#include "engine/app/screenshot.h"
 #include "engine/display/gfont.h"
 #include "engine/display/gpk.h"
 #include "engine/display/graph_primitive.h"
@@ -46,16 +46,6 @@ GSpriteComponents* clipPicture = nullptr;
 
 GFont* FigureFont() {
     return &fonts[kFontCourierNew][1][0];
-}
-
-int RegionMove(Control* control, u32, i32, u32) {
-    armoryHover = static_cast<i32>(control->userData);
-    return 0;
-}
-
-int FormMove(Control*, u32, i32, u32) {
-    armoryHover = -1;
-    return 0;
 }
 
 int StopUp(Control*, u32, i32, u32) {
@@ -140,32 +130,17 @@ void ArmoryRepeatStep() {
 }
 
 int WeaponDetailKeys(Control*, u32 key, i32, u32) {
-    if (armoryForm && ScreenshotKey(key, armoryForm->surface)) {
-        return 0;
-    }
-    if (key == VK_ESCAPE) {
-        armoryDone = 1;
-        PopScreen();
-    } else if (key == VK_LEFT || key == VK_RIGHT) {
+    if (!ArmoryLeaveKey(key) && (key == VK_LEFT || key == VK_RIGHT)) {
         armoryHeldArrow = 0;
     }
     return 0;
 }
 
 void BuildWeaponDetailForm() {
-    controlList.Clear();
     GGraphPrimitive* target = no24BitMode ? &screen16 : &screen24;
     const i32 kind =
         armorySelectedKind >= 0 && armorySelectedKind < kWeaponKinds ? armorySelectedKind : 0;
-    for (i32 i = 0; i < kArmoryDetailRegions; ++i) {
-        auto* region = new RectRegion();
-        region->SetSurface(target);
-        region->SetRect(armoryDetailRegionRects[i]);
-        region->SetUserData(static_cast<u32>(i));
-        region->SetHandler(WM_MOUSEMOVE, RegionMove);
-        controlList.Add(region);
-        armoryHotSpots[i] = region;
-    }
+    AddArmoryHotSpots(target, armoryDetailRegionRects, kArmoryDetailRegions);
     armoryHotSpots[0]->SetHandler(WM_LBUTTONUP, BackUp);
     armoryHotSpots[1]->SetHandler(WM_LBUTTONDOWN, ArmoryPlusPressed);
     armoryHotSpots[1]->SetHandler(WM_LBUTTONUP, StopUp);
@@ -177,16 +152,7 @@ void BuildWeaponDetailForm() {
         armoryHotSpots[4]->Disable();
     }
 
-    armoryForm = new GForm();
-    armoryForm->SetSurface(target);
-    armoryForm->SetRect(0, 0, 639, 479);
-    armoryForm->SetImageRect(0, 0, 1919, 479);
-    armoryForm->SetViewOrigin(armoryViewOrigin[0], armoryViewOrigin[1]);
-    armoryForm->LoadBackground(InfoBarPath("armoryd.gef", kPathStills));
-    armoryForm->SetHandler(WM_KEYUP, WeaponDetailKeys);
-    armoryForm->SetHandler(WM_MOUSEMOVE, FormMove);
-    armoryForm->SetHandler(WM_LBUTTONUP, StopUp);
-    armoryForm->Register();
+    NewArmoryDarkForm(target, WeaponDetailKeys)->SetHandler(WM_LBUTTONUP, StopUp);
 
     GPK categories;
     categories.Open("text\\WepnCatg.trc");
@@ -209,17 +175,12 @@ void BuildWeaponDetailForm() {
         clipPicture->SetSurface(target);
         PlaceSetSprite(clipPicture, 0, 203, 88);
     }
-    armoryComp = new GSpriteComponents();
-    armoryComp->Load(InfoBarPath("comp.gpk", kPathStills));
-    armoryComp->SetSurface(target);
+    LoadArmoryButtonSets(target);
     PlaceSetSprite(armoryComp, 0, 200, 15);
     PlaceSetSprite(armoryComp, 3, 15, 120);
     PlaceSetSprite(armoryComp, 4, 15, 120);
     PlaceSetSprite(armoryComp, 2, 202, 54);
     PlaceSetSprite(armoryComp, 1, 235, 54);
-    armoryArmcomp = new GSpriteComponents();
-    armoryArmcomp->Load(InfoBarPath("armcomp.gpk", kPathStills));
-    armoryArmcomp->SetSurface(target);
     PlaceSetSprite(armoryArmcomp, 0, 15, 30);
     PlaceSetSprite(armoryArmcomp, 6, 200, 85);
 
@@ -230,10 +191,8 @@ void BuildWeaponDetailForm() {
 }
 
 void DestroyWeaponDetailForm() {
-    controlList.Remove(armoryForm);
-    delete armoryForm;
-    armoryForm = nullptr;
-    for (GSpriteComponents** set : {&weaponPicture, &clipPicture, &armoryComp, &armoryArmcomp}) {
+    FreeArmoryDarkForm(kArmoryDetailRegions);
+    for (GSpriteComponents** set : {&weaponPicture, &clipPicture}) {
         delete *set;
         *set = nullptr;
     }
@@ -241,10 +200,6 @@ void DestroyWeaponDetailForm() {
          {&armoryCategoryMemos[0], &armoryCategoryMemos[1], &armoryDescriptionMemo}) {
         delete *memo;
         *memo = nullptr;
-    }
-    for (i32 i = 0; i < kArmoryDetailRegions; ++i) {
-        delete armoryHotSpots[i];
-        armoryHotSpots[i] = nullptr;
     }
 }
 

@@ -3,6 +3,7 @@
 // the controls' order, the kit list, the panel figures and an unreadable soldier file checked on
 // the built screen; the load and save buttons through the load/save screen; the launch and the
 // leaving, and what the base's keys do afterwards.
+#include "airfield/airfield_setup.h"
 #include "campaign/base/airfield_screen.h"
 #include "campaign/base/airfield_seating.h"
 #include "campaign/base/base.h"
@@ -73,26 +74,6 @@ struct Hand {
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
 };
-
-// The first eighteen available men of the roster chosen, each with a pistol, four of its
-// magazines, two grenades, a first-aid kit and two rations.
-void ChoosePracticeStick() {
-    Mission* mission = currentMission;
-    for (i32 i = 0; i < kRosterPlaces && mission->chosenCount < kStickSize; ++i) {
-        SoldierSlot& slot = mission->slots[i];
-        if (slot.slotStatus != kPlaceAvailable) {
-            continue;
-        }
-        slot.slotStatus = kPlaceChosen;
-        slot.kit.AddWeapon(5, 1);
-        slot.kit.AddClips(5, 4);
-        slot.kit.AddWeapon(30, 2);
-        slot.kit.AddEquipment(0, 1);
-        slot.kit.AddEquipment(9, 2);
-        mission->chosen[mission->chosenCount] = static_cast<i8>(i);
-        mission->chosenCount += 1;
-    }
-}
 
 // The load/save screen's slot 5 and its yes button.
 constexpr i32 kSlot5X = 100, kSlot5Y = 354;
@@ -224,20 +205,6 @@ void Play() {
     std::exit(frontendtest::ok ? 0 : 1);
 }
 
-// The screen built as the runner builds it, without its loop.
-void Build() {
-    airfieldWork = new GraphRegion();
-    airfieldWork->CreateDib(&display, 640, 480);
-    airfieldCurrent = 0;
-    LoadAirfieldBackground();
-    AirfieldInstallHandlers();
-    BuildAirfieldForm();
-    BuildAirfieldSprites();
-    AirfieldRefreshPortraits();
-    airfieldHover = -1;
-    airfieldFileHover = 255;
-}
-
 // Draws one frame and writes it to a file.
 Bmp Shot(const char* name) {
     airfieldSurface->Lock();
@@ -266,7 +233,7 @@ void Panels() {
     char missing[32];
     std::snprintf(missing, sizeof(missing), "data/soldier%02d.dat", missingPlace + 1);
     fs::remove(missing);
-    Build();
+    BuildAirfieldAsRunner(-1);
 
     // The control list: the eighteen entries, load, save, the eighteen seats, leave, launch,
     // auto-seat, the kit list.
@@ -372,7 +339,7 @@ void SixteenBits() {
     setenv("ZAN_NO24", "1", 1);
     Start();
     FE_CHECK(no24BitMode != 0);
-    Build();
+    BuildAirfieldAsRunner(-1);
     FE_CHECK(airfieldSurface == &screen16 && airfieldWork->BytesPerPixel() == 2 &&
              airfieldBackground->BytesPerPixel() == 2);
     AirfieldAutoSeat();

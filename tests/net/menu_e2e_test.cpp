@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,25 @@ std::string Erase(int n) {
 std::string Port(int port) {
     return std::string(kPortField) + Erase(5) + "type " + std::to_string(port) +
            "\nkey RETURN tap\n";
+}
+
+// The stencil ink on a key: the pixels of its face, inside the frame, much darker than the brass.
+std::vector<bool> KeyInk(const rungame::Bmp& bmp, int left, int top) {
+    std::vector<bool> ink;
+    for (int y = top + 4; y <= top + 41; ++y) {
+        for (int x = left + 4; x <= left + 86; ++x) {
+            ink.push_back(bmp.Pixel(x, y).r < 100);
+        }
+    }
+    return ink;
+}
+
+int Count(const std::vector<bool>& ink) {
+    int n = 0;
+    for (bool b : ink) {
+        n += b ? 1 : 0;
+    }
+    return n;
 }
 
 int Occurrences(const std::string& text, const std::string& what) {
@@ -140,4 +160,41 @@ TEST(NetMenuE2e, AHostOrJoinThatCannotHappenSaysWhy) {
         EXPECT_NE(events.find("RunMainMenu", events.find("RunNetMenu")), std::string::npos)
             << c.name;
     }
+}
+
+TEST(NetMenuE2e, TheHostJoinAndBackKeysCarryTheirWordsAtRestAndLit) {
+    // The pointer rests on each key's lower right corner, off the word.
+    rungame::RunResult run = rungame::RunGame(
+        road::FromNetMenu("wait 300\nsnap rest.bmp\nmove 249 359\nwait 100\nsnap host.bmp\n"
+                          "move 479 359\nwait 100\nsnap join.bmp\nmove 630 463\nwait 100\n"
+                          "snap back.bmp\nkey ESCAPE tap\nwait 200\n"),
+        {}, 60);
+    ASSERT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
+    struct Key {
+        const char* name;
+        int left;
+        int top;
+        const char* litSnap;
+    };
+    const Key keys[] = {{"host", 160, 315, "host.bmp"},
+                        {"join", 390, 315, "join.bmp"},
+                        {"back", 541, 419, "back.bmp"}};
+    const rungame::Bmp rest = run.ReadBmp("rest.bmp");
+    ASSERT_TRUE(rest.ok);
+    std::vector<std::vector<bool>> words;
+    for (const Key& key : keys) {
+        const rungame::Bmp lit = run.ReadBmp(key.litSnap);
+        ASSERT_TRUE(lit.ok) << key.name;
+        const std::vector<bool> atRest = KeyInk(rest, key.left, key.top);
+        // A word of four stencilled capitals: far more ink than a lamp, far less than the face.
+        EXPECT_GT(Count(atRest), 300) << key.name;
+        EXPECT_LT(Count(atRest), static_cast<int>(atRest.size()) / 3) << key.name;
+        // Lit, the same word on a brighter face.
+        EXPECT_TRUE(KeyInk(lit, key.left, key.top) == atRest) << key.name;
+        const rungame::Rgb face = rest.Pixel(key.left + 5, key.top + 5);
+        const rungame::Rgb litFace = lit.Pixel(key.left + 5, key.top + 5);
+        EXPECT_GT(litFace.r + litFace.g + litFace.b, face.r + face.g + face.b + 60) << key.name;
+        words.push_back(atRest);
+    }
+    EXPECT_TRUE(words[0] != words[1] && words[0] != words[2] && words[1] != words[2]);
 }
