@@ -38,7 +38,9 @@ void SetSection(const char* section) {
     WritePrivateProfileStringA("SaveGame", "Section", section, ".\\save\\save.ini");
 }
 
+// A key pressed and let go on the menu (it acts on the release of a key that went down there).
 void Key(u32 key) {
+    mainMenuForm->HandleMessage(WM_KEYDOWN, key, 0);
     MainMenu::OnKeyUp(mainMenuForm, key, 0, 0);
 }
 
