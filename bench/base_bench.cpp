@@ -1,12 +1,15 @@
 // One frame of the base, headless: the edge scroll, the view of the panorama, the hovered
 // building's label, the pointer and the flip, at 24 and at 16 bits, beside a memcpy of the
-// frame's bytes. Reported as a multiple of the memcpy and as a share of the 16.7 ms frame.
+// frame's bytes. Reported as a multiple of the memcpy and as a share of the 16.7 ms frame. The
+// third argument scrolls the view every frame (every row changes) and reads the picture after
+// every flip, as a snap does and as a window converts each flip.
 #include "campaign/base/base.h"
 #include "engine/app/main_system.h"
 #include "engine/display/graph_primitive.h"
 #include "engine/display/mouse_cursor.h"
 #include "engine/ui/form.h"
 #include "model/scenario/mission.h"
+#include "platform/backend.h"
 #include "tactical/info_bar_common.h"
 
 #include "bench/bench_map.h"
@@ -49,11 +52,21 @@ void BaseFrame(benchmark::State& state) {
     mainSystem.mouseY = 200;
     baseHovered = state.range(1) ? 5 : -1;
     baseHeldArrow = 0;
+    const bool scrolled = state.range(2) != 0;
     const size_t bytes = 640 * 480 * static_cast<size_t>(baseForm->surface->BytesPerPixel());
+    size_t checksum = 0;
+    i32 frame = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (scrolled) {
+            baseForm->SetViewOrigin(++frame % 2 == 0 ? 100 : 104, 0);
+        }
         Base::DrawFrame();
+        if (scrolled) {
+            checksum += platform::LastPicture().bgr[240 * 640 * 3 + 960];
+        }
     }
+    benchmark::DoNotOptimize(checksum);
     const double ns =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
         static_cast<double>(state.iterations());
@@ -63,6 +76,12 @@ void BaseFrame(benchmark::State& state) {
     no24BitMode = keep;
 }
 
-BENCHMARK(BaseFrame)->Args({24, 1})->Args({16, 1})->Args({16, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BaseFrame)
+    ->Args({24, 1, 0})
+    ->Args({16, 1, 0})
+    ->Args({16, 0, 0})
+    ->Args({16, 1, 1})
+    ->Args({24, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,8 @@
-// The whole flip of the 8-bit screen as the tactical screen makes it, headless: a frame that
-// changes a strip of 40 rows (the pointer and an effect), a frame that changes nothing and one
-// that changes every row; with nothing reading the picture and with a snap reading it after
-// every flip. Against a memcpy of the 300 KB 8-bit picture measured in the same run.
+// The whole flip of the screen as the game makes it, headless, at 8 bits (the tactical screen) and
+// at 16 bits (the base screens): a frame that changes a strip of 40 rows (the pointer and an
+// effect), a frame that changes nothing and one that changes every row; with nothing reading the
+// picture and with a snap reading it after every flip (what a window converts on every flip).
+// Against a memcpy of the frame's bytes (640 x 480 x bytes per pixel) measured in the same run.
 #include "engine/app/display_modes.h"
 #include "engine/display/graph_primitive.h"
 #include "platform/backend.h"
@@ -16,15 +17,13 @@
 
 namespace {
 
-constexpr size_t kPictureBytes = 640 * 480;
-
-double MemcpyNanoseconds() {
-    std::vector<uint8_t> from(kPictureBytes, 7), to(kPictureBytes);
+double MemcpyNanoseconds(size_t bytes) {
+    std::vector<uint8_t> from(bytes, 7), to(bytes);
     int rounds = 0;
     const auto start = std::chrono::steady_clock::now();
     auto now = start;
     do {
-        std::memcpy(to.data(), from.data(), kPictureBytes);
+        std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
         ++rounds;
@@ -33,35 +32,43 @@ double MemcpyNanoseconds() {
     return std::chrono::duration<double, std::nano>(now - start).count() / rounds;
 }
 
-void ChainFlip(benchmark::State& state, int changedRows, bool read) {
+void ChainFlip(benchmark::State& state, int depth, int changedRows, bool read) {
     benchmap::StartGameOnce();
-    SetDisplayMode8();
-    screen8.Lock();
-    if (screen8.pixels == nullptr) {
-        screen8.Unlock();
-        state.SkipWithError("no 8-bit screen");
+    if (depth == 16) {
+        SetDisplayMode16();
+    } else {
+        SetDisplayMode8();
+    }
+    GGraphPrimitive& screen = depth == 16 ? screen16 : screen8;
+    const size_t pitch = 640 * static_cast<size_t>(depth / 8);
+    screen.Lock();
+    if (screen.pixels == nullptr || screen.BytesPerPixel() != depth / 8) {
+        screen.Unlock();
+        state.SkipWithError("no screen at this depth");
         return;
     }
     for (i32 y = 0; y < 480; ++y) {
-        std::memset(screen8.pixels + static_cast<size_t>(y) * 640, y & 0xFF, 640);
+        for (size_t i = 0; i < pitch; ++i) {
+            screen.pixels[static_cast<size_t>(y) * pitch + i] = static_cast<u8>(i * 37 + y * 11);
+        }
     }
-    screen8.Unlock();
-    screen8.Flip();
-    const double memcpyNs = MemcpyNanoseconds();
+    screen.Unlock();
+    screen.Flip();
+    const double memcpyNs = MemcpyNanoseconds(pitch * 480);
     u8 shade = 0;
     size_t checksum = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        screen8.Lock();
+        screen.Lock();
         ++shade;
         for (i32 y = 200; y < 200 + changedRows && y < 480; ++y) {
-            std::memset(screen8.pixels + static_cast<size_t>(y) * 640 + 300, shade, 32);
+            std::memset(screen.pixels + static_cast<size_t>(y) * pitch + 300, shade, 32);
         }
         for (i32 y = 0; y < changedRows - 40 && y < 480; ++y) {
-            screen8.pixels[static_cast<size_t>(y) * 640] = shade;
+            screen.pixels[static_cast<size_t>(y) * pitch] = shade;
         }
-        screen8.Unlock();
-        screen8.Flip();
+        screen.Unlock();
+        screen.Flip();
         if (read) {
             checksum += platform::LastPicture().bgr[200 * 640 * 3 + 900];
         }
@@ -71,26 +78,42 @@ void ChainFlip(benchmark::State& state, int changedRows, bool read) {
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
         static_cast<double>(state.iterations());
     state.counters["share_of_18ms_frame"] = ns / 18e6;
-    state.counters["memcpy_300KB_ns"] = memcpyNs;
+    state.counters["memcpy_frame_ns"] = memcpyNs;
     state.counters["flips_per_memcpy"] = ns / memcpyNs;
 }
 
 void BM_FlipChain8Strip(benchmark::State& state) {
-    ChainFlip(state, 40, false);
+    ChainFlip(state, 8, 40, false);
 }
 void BM_FlipChain8StripSnapped(benchmark::State& state) {
-    ChainFlip(state, 40, true);
+    ChainFlip(state, 8, 40, true);
 }
 void BM_FlipChain8Unchanged(benchmark::State& state) {
-    ChainFlip(state, 0, false);
+    ChainFlip(state, 8, 0, false);
 }
 void BM_FlipChain8AllRowsSnapped(benchmark::State& state) {
-    ChainFlip(state, 480, true);
+    ChainFlip(state, 8, 480, true);
+}
+void BM_FlipChain16Strip(benchmark::State& state) {
+    ChainFlip(state, 16, 40, false);
+}
+void BM_FlipChain16StripSnapped(benchmark::State& state) {
+    ChainFlip(state, 16, 40, true);
+}
+void BM_FlipChain16Unchanged(benchmark::State& state) {
+    ChainFlip(state, 16, 0, false);
+}
+void BM_FlipChain16AllRowsSnapped(benchmark::State& state) {
+    ChainFlip(state, 16, 480, true);
 }
 
 BENCHMARK(BM_FlipChain8Strip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlipChain8StripSnapped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlipChain8Unchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlipChain8AllRowsSnapped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlipChain16Strip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlipChain16StripSnapped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlipChain16Unchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlipChain16AllRowsSnapped)->Unit(benchmark::kMicrosecond);
 
 } // namespace

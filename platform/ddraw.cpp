@@ -625,24 +625,27 @@ uint8_t Widen(uint32_t pixel, DWORD mask) {
     return static_cast<uint8_t>(out & 0xFF);
 }
 
-// Blue, green and red of a 16-bit pixel as the low three bytes of a word, for its low byte and
-// its high byte: widening shifts each bit on its own, so the two halves combine with OR.
+// Blue, green and red of every 16-bit pixel as the low three bytes of a word, built from the
+// words of its low byte and of its high byte: widening shifts each bit on its own, so the two
+// halves combine with OR.
 struct Table16 {
     DWORD masks[3] = {1, 1, 1};
-    uint32_t low[256];
-    uint32_t high[256];
+    uint32_t pixel[65536];
 };
 
 const Table16& TableFor16(DWORD red, DWORD green, DWORD blue) {
     static Table16 table;
     if (table.masks[0] != red || table.masks[1] != green || table.masks[2] != blue) {
+        uint32_t halves[2][256];
         for (uint32_t v = 0; v < 256; ++v) {
             for (int half = 0; half < 2; ++half) {
                 const uint32_t pixel = half == 0 ? v : v << 8;
-                const uint32_t bgr = Widen(pixel, blue) | Widen(pixel, green) << 8 |
-                                     static_cast<uint32_t>(Widen(pixel, red)) << 16;
-                (half == 0 ? table.low : table.high)[v] = bgr;
+                halves[half][v] = Widen(pixel, blue) | Widen(pixel, green) << 8 |
+                                  static_cast<uint32_t>(Widen(pixel, red)) << 16;
             }
+        }
+        for (uint32_t v = 0; v < 65536; ++v) {
+            table.pixel[v] = halves[0][v & 0xFF] | halves[1][v >> 8];
         }
         table.masks[0] = red;
         table.masks[1] = green;
@@ -661,6 +664,35 @@ inline void Put3(uint8_t* o, uint32_t bgr) {
     o[0] = static_cast<uint8_t>(bgr);
     o[1] = static_cast<uint8_t>(bgr >> 8);
     o[2] = static_cast<uint8_t>(bgr >> 16);
+}
+
+// One row of 16-bit pixels: four pixels' twelve bytes make three words (a little-endian word
+// holds its bytes low first, as the row does), gathered for a stretch of the row and stored with
+// one copy.
+void Row16(const uint32_t* table, const uint8_t* in, int width, uint8_t* out) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr int kQuads = 64;
+    uint32_t words[kQuads * 3];
+    int x = 0;
+    while (width - x >= 4) {
+        const int quads = std::min(kQuads, (width - x) / 4);
+        const uint8_t* p = in + static_cast<size_t>(x) * 2;
+        uint32_t* w = words;
+        for (int q = 0; q < quads; ++q, p += 8, w += 3) {
+            const uint32_t a = table[p[0] | p[1] << 8];
+            const uint32_t b = table[p[2] | p[3] << 8];
+            const uint32_t c = table[p[4] | p[5] << 8];
+            const uint32_t d = table[p[6] | p[7] << 8];
+            w[0] = a | b << 24;
+            w[1] = b >> 8 | c << 16;
+            w[2] = c >> 16 | d << 8;
+        }
+        std::memcpy(out + static_cast<size_t>(x) * 3, words, static_cast<size_t>(quads) * 12);
+        x += quads * 4;
+    }
+    for (; x < width; ++x) {
+        Put3(out + static_cast<size_t>(x) * 3, table[in[2 * x] | in[2 * x + 1] << 8]);
+    }
 }
 
 } // namespace
@@ -694,13 +726,7 @@ void ConvertToBgr(const uint8_t* pixels, int pitch, int width, int height, int b
     } else if (bitsPerPixel == 16) {
         const Table16& table = TableFor16(redMask, greenMask, blueMask);
         for (int y = 0; y < height; ++y) {
-            const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
-            uint8_t* o = out + y * rowOut;
-            int x = 0;
-            for (; x < width - 1; ++x, o += 3) {
-                Put4(o, table.low[row[2 * x]] | table.high[row[2 * x + 1]]);
-            }
-            Put3(o, table.low[row[2 * x]] | table.high[row[2 * x + 1]]);
+            Row16(table.pixel, pixels + static_cast<size_t>(y) * pitch, width, out + y * rowOut);
         }
     } else if (bitsPerPixel == 8) {
         uint32_t lut[256];

@@ -237,6 +237,74 @@ TEST_F(DisplayTest, TheShownPictureIsTheWholeConversionWhateverRowsAFlipConverts
     EXPECT_EQ(shown(), before);
 }
 
+TEST_F(DisplayTest, TheTrueColourShownPictureIsTheWholeConversionWhateverRowsAFlipConverts) {
+    // Each 16-bit layout and 24 bits: a few rows changed between flips, read or not in between,
+    // give the very bytes of converting the whole back buffer.
+    struct Case {
+        int depth;
+        int layout; // ZAN_PIXEL16
+    };
+    const Case cases[] = {{16, 0}, {16, 1}, {16, 2}, {16, 3}, {24, 0}};
+    for (const Case& c : cases) {
+        setenv("ZAN_PIXEL16", std::to_string(c.layout).c_str(), 1);
+        ReleaseDisplayMode16();
+        ReleaseDisplayMode24();
+        if (c.depth == 16) {
+            SetDisplayMode16();
+        } else {
+            SetDisplayMode24();
+        }
+        GGraphPrimitive& screen = c.depth == 16 ? screen16 : screen24;
+        ASSERT_EQ(screen.BytesPerPixel(), c.depth / 8);
+        const size_t pitch = 640 * static_cast<size_t>(c.depth / 8);
+        // Every byte value turns up in each row, and no two rows of a strip are alike.
+        auto draw = [&](int top, int bottom, int seed) {
+            screen.Lock();
+            for (int y = top; y < bottom; ++y) {
+                u8* row = screen.pixels + static_cast<size_t>(y) * pitch;
+                for (size_t i = 0; i < pitch; ++i) {
+                    row[i] = static_cast<u8>(i * 37 + static_cast<size_t>(y) * 11 + seed);
+                }
+            }
+            screen.Unlock();
+        };
+        auto whole = [&] {
+            DWORD red = 0, green = 0, blue = 0;
+            platform::Pixel16Masks(c.layout, &red, &green, &blue);
+            std::vector<uint8_t> out(640 * 480 * 3);
+            screen.Lock();
+            platform::ConvertToBgr(screen.pixels, static_cast<int>(pitch), 640, 480, c.depth,
+                                   nullptr, red, green, blue, out.data());
+            screen.Unlock();
+            return out;
+        };
+        const auto shown = [] { return platform::LastPicture().bgr; };
+        const std::string where =
+            std::to_string(c.depth) + " bits, layout " + std::to_string(c.layout);
+        draw(0, 480, 0);
+        screen.Flip();
+        EXPECT_EQ(shown(), whole()) << where;
+        draw(200, 240, 1);
+        screen.Flip();
+        EXPECT_EQ(shown(), whole()) << where << ": a strip";
+        draw(0, 3, 2);
+        screen.Flip();
+        draw(477, 480, 3);
+        screen.Flip();
+        EXPECT_EQ(shown(), whole()) << where << ": two flips, nothing read between them";
+        // One pixel's second byte: the row counts as changed whatever byte of it changed.
+        screen.Lock();
+        screen.pixels[300 * pitch + pitch - 1] ^= 0x80;
+        screen.Unlock();
+        screen.Flip();
+        EXPECT_EQ(shown(), whole()) << where << ": the last byte of a row";
+        std::vector<uint8_t> black(640 * 480 * 3, 0);
+        platform::PresentPicture(black.data(), 640, 480);
+        screen.Flip();
+        EXPECT_EQ(shown(), whole()) << where << ": after another picture";
+    }
+}
+
 TEST_F(DisplayTest, BackBufferKeepsItsPictureAcrossFlips) {
     SetDisplayMode24();
     screen24.Lock();

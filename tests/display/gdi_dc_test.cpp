@@ -137,6 +137,29 @@ TEST(Conversion, SixteenBitChannelsWidenToEightBits) {
     }
 }
 
+TEST(Conversion, SixteenBitRowsOfAnyWidthConvertAsTheirPixelsOneByOne) {
+    // Rows are converted several pixels at a time in stretches; widths around those groupings
+    // must give each pixel's own three bytes and write nothing past the row.
+    DWORD red, green, blue;
+    platform::Pixel16Masks(0, &red, &green, &blue);
+    for (int width : {1, 3, 4, 5, 7, 255, 256, 257, 259, 640}) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * 2 + 2);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<uint8_t>(i * 101 + 7);
+        }
+        std::vector<uint8_t> row(static_cast<size_t>(width) * 3 + 1, 0x55);
+        platform::ConvertToBgr(pixels.data(), width * 2, width, 1, 16, nullptr, red, green, blue,
+                               row.data());
+        std::vector<uint8_t> single(static_cast<size_t>(width) * 3 + 1, 0x55);
+        for (int x = 0; x < width; ++x) {
+            platform::ConvertToBgr(pixels.data() + 2 * x, 2, 1, 1, 16, nullptr, red, green, blue,
+                                   single.data() + 3 * x);
+        }
+        EXPECT_EQ(row, single) << "width " << width;
+        EXPECT_EQ(row.back(), 0x55) << "width " << width;
+    }
+}
+
 TEST(Conversion, EightBitThroughThePaletteOrAGreyRamp) {
     const uint8_t pixels[4] = {0, 200, 7, 255}; // 2x2, pitch 2
     PALETTEENTRY palette[256] = {};
