@@ -290,7 +290,7 @@ Canvas8 InfoBarPlate() {
     Window(c, 418, 5, 482, 69);    // exposure
     Window(c, 418, 79, 450, 120);  // equipment tab
     Window(c, 456, 79, 488, 120);  // squad tab
-    Window(c, 120, 100, 196, 120); // name plate
+    Window(c, 100, 100, 216, 120); // name plate, wide enough for a rank and a long surname
     Window(c, 232, 84, 415, 120);  // rounds, clips, action points
     // The captions over the three figures the bar writes there.
     StencilCentred(c, 263, 91, "ROUNDS", Straw(9));

@@ -244,6 +244,24 @@ TEST(InStepGame, TwoNewPlayersPlayAGameFromTheMenuToTheRoomTheSameOnEveryRun) {
         }
     }
     EXPECT_LT(dark, 640 * 128 / 2);
+    // The first walker's "2nd Lt. Calloway" stays on its dark name plate: the plate goes on past
+    // both ends of the name.
+    int left = 640;
+    int right = -1;
+    for (int y = 452; y < 473; ++y) {
+        for (int x = 86; x < 232; ++x) {
+            const rungame::Rgb p = walked.Pixel(x, y);
+            if (p.r > 200 && p.g > 200 && p.b > 180) { // the bar's light text
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GT(right - left, 60);
+    for (int x : {left - 3, right + 3}) {
+        const rungame::Rgb p = walked.Pixel(x, 462);
+        EXPECT_LT(p.r + p.g + p.b, 120) << x;
+    }
 
     // After each turn, what both machines show alike. The whole map area cannot be: each machine
     // draws the enemies that its own side has spotted (during its own unit's turn only those that
