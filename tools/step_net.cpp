@@ -3,14 +3,17 @@
 //   stills\net1.gef   the switchboard: three jacks and their fields, the host and join keys'
 //                     recesses, the back key at rest.
 //   stills\chat.gef   the US board left, the German board right, the map frame at (110, 106),
-//                     the message band from x 335 to 624.
+//                     the message band from x 335 to 624; at rest on both boards the ready
+//                     button (an unlit lamp over READY) and the soldier selection button (a
+//                     stack of personnel cards), the dim map arrows, the START and LEAVE keys.
 //   stills\netmenu.gpk 14 sprites sized to the menu's hot spots: 0..5 the three jacks
 //                     (hovered, plain), 6..9 the HOST and JOIN keys (hovered, plain), 10..12
 //                     the field boxes, 13 the lit BACK key.
 //   stills\chat.gpk   14 sprites sized to the room's hot spots: 0/1 and 3/4 the swap button
 //                     showing the US or the German side (hovered, plain), 2 and 5 the other
-//                     player's side, 6 and 7 the ready lamps, 8 and 9 the selection frames, 10
-//                     and 11 the map arrows, 12 the start key, 13 the leave key.
+//                     player's side, 6 and 7 the ready buttons lit, 8 and 9 the selection
+//                     frames, 10 and 11 the map arrows lit, 12 and 13 the START and LEAVE keys
+//                     lit.
 //   stills\netsold.gef the soldier selection: six personnel cards pinned to the canvas, the page
 //                     arrows' and the done key's recesses.
 //   stills\netsel.gpk 10 sprites: 0..5 the photo mounts of the six boxes, 6 the page arrows,
@@ -86,10 +89,12 @@ Canvas8 Key(int w, int h, bool lit, uint8_t mark) {
     return c;
 }
 
-// A network menu key (91 x 46, its hot spot's size) with its word stencilled dark across it.
+// A key of 91 x 46 (its hot spot's size) with its word stencilled dark across it: large, or
+// smaller where a large word would crowd the key's frame.
 Canvas8 WordKey(bool lit, const char* word) {
     Canvas8 c = KeyPlate(91, 46, lit);
-    StencilCentred(c, 45, 23, word, Brown(2), 3);
+    const int scale = StencilWidth(word, 3) <= 91 - 12 ? 3 : 2;
+    StencilCentred(c, 45, 23, word, Brown(2), scale);
     return c;
 }
 
@@ -132,28 +137,62 @@ Canvas8 Side(bool german, bool lit) {
     return c;
 }
 
-Canvas8 Lamp() {
-    Canvas8 c(37, 37, 0);
-    c.FillCircle(18, 18, 16, Green(4));
-    c.FillCircle(18, 18, 11, Green(12));
-    c.FillCircle(14, 14, 3, Green(15));
+// A ready button (37 x 37): a lamp in a metal socket over a small READY legend, the lamp dark
+// glass or lit green. The lit button is the whole plate, so it covers the unlit one exactly.
+Canvas8 ReadyButton(bool lit) {
+    Canvas8 c = KeyPlate(37, 37, false);
+    c.FillCircle(18, 14, 10, Grey(2));
+    c.FillCircle(18, 14, 9, Grey(13));
+    c.FillCircle(18, 14, 7, Grey(1));
+    if (lit) {
+        c.FillCircle(18, 14, 6, Green(22));
+        c.FillCircle(18, 14, 4, Green(29));
+        c.FillCircle(16, 12, 1, Grey(31));
+    } else {
+        c.FillCircle(18, 14, 6, Green(4));
+        c.FillCircle(16, 12, 1, Green(10));
+    }
+    StencilCentred(c, 18, 30, "READY", Brown(2));
     return c;
 }
 
+// The soldier selection button (37 x 37): a small stack of personnel cards, the top one with
+// its photo and typed lines.
+Canvas8 SelectionButton() {
+    Canvas8 c = KeyPlate(37, 37, false);
+    c.FillRect(9, 6, 31, 26, Straw(11));
+    c.Rect(9, 6, 31, 26, Brown(4));
+    c.FillRect(5, 10, 27, 30, Straw(14));
+    c.Rect(5, 10, 27, 30, Brown(2));
+    c.FillRect(8, 13, 15, 23, Olive(4));
+    c.FillCircle(11, 16, 2, Straw(12));
+    c.FillRect(9, 20, 14, 23, Straw(12));
+    for (int y : {14, 17, 20, 23, 26}) {
+        c.Line(18, y, 25, y, Brown(6));
+    }
+    c.Line(8, 26, 15, 26, Brown(6));
+    return c;
+}
+
+// The hover frame of a selection button: two bright rings with a dark one inside them, so it
+// stands out against the button's brass.
 Canvas8 Frame() {
     Canvas8 c(37, 37, 0);
     c.Rect(0, 0, 36, 36, Straw(15));
     c.Rect(1, 1, 35, 35, Straw(15));
+    c.Rect(2, 2, 34, 34, Brown(1));
     return c;
 }
 
-Canvas8 Arrow(bool up) {
-    Canvas8 c(17, 33, Straw(12));
+// A map arrow (17 x 33), dim at rest or lit while hovered.
+Canvas8 Arrow(bool up, bool lit) {
+    Canvas8 c(17, 33, lit ? Straw(14) : Straw(5));
     c.Rect(0, 0, 16, 32, Brown(2));
+    const uint8_t ink = lit ? Brown(2) : Brown(9);
     if (up) {
-        c.FillPolygon({{8, 5}, {14, 26}, {2, 26}}, Brown(5));
+        c.FillPolygon({{8, 5}, {14, 26}, {2, 26}}, ink);
     } else {
-        c.FillPolygon({{2, 6}, {14, 6}, {8, 27}}, Brown(5));
+        c.FillPolygon({{2, 6}, {14, 6}, {8, 27}}, ink);
     }
     return c;
 }
@@ -199,9 +238,19 @@ Canvas8 Room() {
     c.FillRect(333, 96, 626, 402, Grey(3));
     c.Rect(332, 95, 627, 403, Grey(8));
     c.Line(333, 387, 626, 387, Grey(10));
-    // The start and leave keys' recesses.
+    // The buttons at rest on both boards: ready, soldier selection.
+    for (int x : {13, 332}) {
+        Blit(c, ReadyButton(false), x, 13);
+        Blit(c, SelectionButton(), x, 57);
+    }
+    // The map arrows, dim.
+    Blit(c, Arrow(true, false), 224, 126);
+    Blit(c, Arrow(false, false), 224, 167);
+    // The start and leave keys in their recesses.
     c.FillRect(273, 417, 367, 466, Brown(3));
     c.FillRect(539, 417, 633, 466, Brown(3));
+    Blit(c, WordKey(false, "START"), 275, 419);
+    Blit(c, WordKey(false, "LEAVE"), 541, 419);
     return c;
 }
 
@@ -501,9 +550,9 @@ static void BuildNet(const Context& context) {
     databuild::WritePack(context.Out("stills\\chat.gpk"),
                          {One(Side(false, true)), One(Side(false, false)), One(Side(false, false)),
                           One(Side(true, true)), One(Side(true, false)), One(Side(true, false)),
-                          One(Lamp()), One(Lamp()), One(Frame()), One(Frame()), One(Arrow(true)),
-                          One(Arrow(false)), One(Key(91, 46, true, Olive(3))),
-                          One(Key(91, 46, true, Grey(3)))});
+                          One(ReadyButton(true)), One(ReadyButton(true)), One(Frame()),
+                          One(Frame()), One(Arrow(true, true)), One(Arrow(false, true)),
+                          One(WordKey(true, "START")), One(WordKey(true, "LEAVE"))});
 
     WriteStill(context, "netsold.gef", Personnel());
     std::vector<std::vector<uint8_t>> selection;

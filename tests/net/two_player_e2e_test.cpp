@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,75 @@ int Count(const rungame::Bmp& bmp, Ink ink, int left, int top, int right, int bo
 bool ListingLine(const rungame::Bmp& bmp, int k) {
     const int top = 101 + 15 * k;
     return Count(bmp, Ink::Yellow, 335, top, 624, top + 12) > 20;
+}
+
+// The stencil ink on one of the room's keys (START, LEAVE): its face inside the frame, the
+// pixels much darker than the brass.
+std::vector<bool> KeyInk(const rungame::Bmp& bmp, int left, int top) {
+    std::vector<bool> ink;
+    for (int y = top + 4; y <= top + 41; ++y) {
+        for (int x = left + 4; x <= left + 86; ++x) {
+            ink.push_back(bmp.Pixel(x, y).r < 100);
+        }
+    }
+    return ink;
+}
+
+// Pixels of a rectangle that pass a test.
+template <class Test>
+int Pixels(const rungame::Bmp& bmp, int left, int top, int right, int bottom, Test test) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            n += test(bmp.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+bool Brass(const rungame::Rgb& p) {
+    return p.r > 140 && p.g > 120 && p.b < 140;
+}
+bool Ink(const rungame::Rgb& p) {
+    return p.r < 100;
+}
+bool Paper(const rungame::Rgb& p) {
+    return p.r > 220 && p.g > 200;
+}
+
+int Count(const std::vector<bool>& ink) {
+    return static_cast<int>(std::count(ink.begin(), ink.end(), true));
+}
+
+const int kStart[2] = {275, 419};
+const int kLeave[2] = {541, 419};
+
+// What either player sees of the room at rest: on both boards the ready button (a brass plate,
+// the lamp's dark glass in its socket, the READY legend under it) and the soldier selection
+// button (a personnel card with its photo); the two map arrows; START and LEAVE on their keys.
+void ExpectRoomAtRest(const rungame::Bmp& room) {
+    for (int left : {13, 332}) {
+        EXPECT_GT(Pixels(room, left, 13, left + 36, 49, Brass), 300) << left;
+        const rungame::Rgb glass = room.Pixel(left + 18, 27);
+        EXPECT_TRUE(glass.g > glass.r && glass.g < 100) << left;
+        const int legend = Pixels(room, left + 4, 40, left + 32, 46, Ink);
+        EXPECT_GT(legend, 60) << left;
+        EXPECT_LT(legend, 120) << left;
+        EXPECT_GT(Pixels(room, left, 57, left + 36, 93, Paper), 200) << left;
+        EXPECT_GT(Pixels(room, left + 8, 70, left + 15, 80, Ink), 30) << left;
+    }
+    for (int top : {126, 167}) {
+        EXPECT_GT(Pixels(room, 225, top + 1, 239, top + 31, Brass), 200) << top;
+        EXPECT_GT(Pixels(room, 225, top + 1, 239, top + 31, Ink), 100) << top;
+    }
+    std::vector<std::vector<bool>> words;
+    for (const int* key : {kStart, kLeave}) {
+        EXPECT_TRUE(Brass(room.Pixel(key[0] + 5, key[1] + 5))) << key[0];
+        words.push_back(KeyInk(room, key[0], key[1]));
+        EXPECT_GT(Count(words.back()), 200) << key[0];
+        EXPECT_LT(Count(words.back()), static_cast<int>(words.back().size()) / 3) << key[0];
+    }
+    EXPECT_TRUE(words[0] != words[1]);
 }
 
 rungame::PairResult HostAndJoin() {
@@ -83,6 +154,7 @@ TEST(TwoPlayerE2e, HostAndJoinByNameAndChatBothWaysTheSameOnEveryRun) {
         EXPECT_TRUE(ListingLine(room, 1));
         EXPECT_TRUE(ListingLine(room, 2));
         EXPECT_FALSE(ListingLine(room, 3));
+        ExpectRoomAtRest(room);
     }
 
     rungame::PairResult second = HostAndJoin();
@@ -90,6 +162,81 @@ TEST(TwoPlayerE2e, HostAndJoinByNameAndChatBothWaysTheSameOnEveryRun) {
     EXPECT_TRUE(second.second.ReadText("room.bmp") == first.second.ReadText("room.bmp"));
     EXPECT_EQ(second.first.ReadText("netlog.txt"), hostLog);
     EXPECT_EQ(second.second.ReadText("netlog.txt"), clientLog);
+}
+
+TEST(TwoPlayerE2e, TheRoomsButtonsLightOverTheirPicturesAtRest) {
+    // The host alone in the room; the pointer rests on each hot spot's lower right corner.
+    const std::string host = "wait 500\n" + Name("Hosty") + Port(4731) + kHost +
+                             "wait 300\nmove 600 300\nwait 100\nsnap rest.bmp\n"
+                             "move 48 92\nwait 100\nsnap select.bmp\n"
+                             "move 239 157\nwait 100\nsnap up.bmp\n"
+                             "move 239 198\nwait 100\nsnap down.bmp\n"
+                             "move 630 463\nwait 100\nsnap leave.bmp\n"
+                             "click 31 31\nmove 600 300\nwait 100\nsnap ready.bmp\n";
+    rungame::RunResult run = rungame::RunGame(road::FromNetMenu(host), {}, 60);
+    ASSERT_EQ(run.exitCode, 0) << run.ReadText("zan-stderr.txt");
+    const rungame::Bmp rest = run.ReadBmp("rest.bmp");
+    ASSERT_TRUE(rest.ok);
+    ExpectRoomAtRest(rest);
+    auto same = [](const rungame::Bmp& a, const rungame::Bmp& b, int left, int top, int right,
+                   int bottom) {
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                if (!(a.Pixel(x, y) == b.Pixel(x, y))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    auto bright = [](const rungame::Rgb& p) { return p.r > 240 && p.g > 220; };
+
+    // The selection frame lights the button's edge; the card still shows inside it.
+    const rungame::Bmp select = run.ReadBmp("select.bmp");
+    ASSERT_TRUE(select.ok);
+    EXPECT_EQ(Pixels(rest, 13, 57, 49, 57, bright), 0);
+    EXPECT_EQ(Pixels(select, 13, 57, 49, 57, bright), 37);
+    EXPECT_TRUE(same(rest, select, 16, 60, 46, 90));
+
+    // A lit arrow: a brighter face, the same arrow on it.
+    for (const auto& [snap, top] : {std::pair{"up.bmp", 126}, std::pair{"down.bmp", 167}}) {
+        const rungame::Bmp lit = run.ReadBmp(snap);
+        ASSERT_TRUE(lit.ok) << snap;
+        const rungame::Rgb face = rest.Pixel(226, top + 2);
+        const rungame::Rgb litFace = lit.Pixel(226, top + 2);
+        EXPECT_GT(litFace.r + litFace.g + litFace.b, face.r + face.g + face.b + 60) << snap;
+        for (int y = top + 1; y <= top + 28; ++y) {
+            for (int x = 225; x <= 237; ++x) {
+                ASSERT_EQ(Ink(rest.Pixel(x, y)), Ink(lit.Pixel(x, y)))
+                    << snap << " " << x << "," << y;
+            }
+        }
+    }
+
+    // LEAVE lit: the same word on a brighter face.
+    const rungame::Bmp leave = run.ReadBmp("leave.bmp");
+    ASSERT_TRUE(leave.ok);
+    EXPECT_TRUE(KeyInk(leave, kLeave[0], kLeave[1]) == KeyInk(rest, kLeave[0], kLeave[1]));
+    const rungame::Rgb face = rest.Pixel(kLeave[0] + 5, kLeave[1] + 5);
+    const rungame::Rgb litFace = leave.Pixel(kLeave[0] + 5, kLeave[1] + 5);
+    EXPECT_GT(litFace.r + litFace.g + litFace.b, face.r + face.g + face.b + 60);
+
+    // Ready: the lamp lit green in its socket, the rest of the button as it was.
+    const rungame::Bmp ready = run.ReadBmp("ready.bmp");
+    ASSERT_TRUE(ready.ok);
+    const rungame::Rgb lamp = ready.Pixel(31, 27);
+    EXPECT_TRUE(lamp.g > 150 && lamp.g > lamp.r && lamp.g > lamp.b);
+    int changedOutsideTheGlass = 0;
+    for (int y = 13; y <= 49; ++y) {
+        for (int x = 13; x <= 49; ++x) {
+            const int dx = x - 31;
+            const int dy = y - 27;
+            changedOutsideTheGlass +=
+                dx * dx + dy * dy > 49 && !(rest.Pixel(x, y) == ready.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(changedOutsideTheGlass, 0);
+    EXPECT_TRUE(same(rest, ready, 332, 13, 368, 49)); // the client's is not ready
 }
 
 TEST(TwoPlayerE2e, APeerThatGoesAwayIsSaidToHaveLeft) {
@@ -169,7 +316,8 @@ TEST(TwoPlayerE2e, TheClientAsksBothStartFromTheHostsRecordAndF12EndsBoth) {
     const std::string host =
         "wait 500\n" + Name("Hosty") + Port(4724) + kHost +
         "wait 300\nsync\nwait 300\nsync\nwait 300\nclick 31 31\n"
-        "wait 200\nsync\nwait 300\nsync\nwait 300\nsync\n"
+        "wait 200\nsync\nsnap ready.bmp\nmove 364 463\nwait 100\nsnap start.bmp\n"
+        "wait 200\nsync\nwait 300\nsync\n"
         "wait 2000\nsnap mission.bmp\nsync\nwait 500\nkey F12 tap\n"
         "wait 500\nsync\nwait 1000\nkey ESCAPE tap\nwait 300\nsnap after.bmp\nsync\n";
     const std::string client = "wait 500\n" + Name("Guest") + Port(4724) + "wait 300\nsync\n" +
@@ -199,6 +347,14 @@ TEST(TwoPlayerE2e, TheClientAsksBothStartFromTheHostsRecordAndF12EndsBoth) {
         EXPECT_GT(ground.g, ground.r);
         EXPECT_GT(ground.g, ground.b);
     }
+    // Both ready: on the host START lights while hovered, the same word on a brighter face.
+    const rungame::Bmp ready = pair.first.ReadBmp("ready.bmp");
+    const rungame::Bmp start = pair.first.ReadBmp("start.bmp");
+    ASSERT_TRUE(ready.ok && start.ok);
+    EXPECT_TRUE(KeyInk(start, kStart[0], kStart[1]) == KeyInk(ready, kStart[0], kStart[1]));
+    const rungame::Rgb face = ready.Pixel(kStart[0] + 5, kStart[1] + 5);
+    const rungame::Rgb litFace = start.Pixel(kStart[0] + 5, kStart[1] + 5);
+    EXPECT_GT(litFace.r + litFace.g + litFace.b, face.r + face.g + face.b + 60);
     // The host's end event went over, and the client sent it back as its own end.
     const std::string clientLog = pair.second.ReadText("netlog.txt");
     EXPECT_NE(clientLog.find(" FD_READ recieved 128 bytes", clientLog.find("starts on map")),
