@@ -3,6 +3,7 @@
 #include "campaign/base/airfield_screen.h"
 #include "campaign/base/base.h"
 #include "campaign/base/hq_map.h"
+#include "campaign/frontend/campaign_aside.h"
 #include "campaign/frontend/diary_screen.h"
 #include "campaign/frontend/main_menu.h"
 #include "campaign/frontend/net_hooks.h"
@@ -198,6 +199,7 @@ void FreeGame() {
     gamePath = nullptr;
     // The company's soldiers off the map belong to no scenario.
     DeleteLimboMembers();
+    PutCampaignBack();
     delete currentMission;
     currentMission = nullptr;
     delete saveGame;

@@ -1,5 +1,7 @@
 #include "net/chat_room.h"
 
+#include "campaign/frontend/campaign_aside.h"
+
 #include "engine/app/main_system.h"
 #include "engine/app/options.h"
 #include "engine/app/screen_stack.h"
@@ -122,17 +124,16 @@ void HoldRandom(u32 seed) {
 
 void StartSequence(u32 seed) {
     // A selection still open closes as its done button would, so the mission runs above the
-    // room. The last mission's record goes, and stale ready flags would start a machine still
-    // on its score screen.
+    // room. A campaign in play is kept aside for the main menu, the last two-player game's
+    // records go, and stale ready flags would start a machine still on its score screen.
     NetSoldierSelect::EndIfRunning();
-    delete currentMission;
+    SetCampaignAsideForTwoPlayerGame();
     currentMission = new Mission(0);
     chatRoom.ready[0] = chatRoom.ready[1] = 0;
     HoldRandom(seed);
     const i16 map = chatRoom.mapIndex >= 0 && chatRoom.mapIndex <= 8 ? chatRoom.mapIndex : 0;
     netMapIndex = map;
     scenarioNumber = netMapFrames[map];
-    delete saveGame;
     saveGame = new Campaign();
     ChatRoom::ApplyPicks();
     saveGame->mapGrid = currentMission->mapGrid;

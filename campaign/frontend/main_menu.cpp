@@ -1,6 +1,7 @@
 #include "campaign/frontend/main_menu.h"
 
 #include "campaign/base/base.h"
+#include "campaign/frontend/campaign_aside.h"
 #include "campaign/frontend/movies.h"
 #include "campaign/frontend/net_hooks.h"
 #include "campaign/frontend/screens.h"
@@ -339,6 +340,8 @@ void Build() {
     if (IsTwoPlayerGame() && netHooks.shutdown) {
         netHooks.shutdown();
     }
+    // Back from a two-player game, the menu offers the campaign that was in play before it.
+    PutCampaignBack();
     char version[32];
     std::snprintf(version, sizeof(version), "Version %d.%d.%d", 1, 1, 0);
     mainMenuVersion = version;

@@ -77,7 +77,8 @@ Game Scripts() {
     g.host += "key F12 tap\nwait 500\n" + kSync +
               "wait 1000\nsnap score.bmp\nkey ESCAPE tap\n"
               "wait 300\nsnap after.bmp\n" +
-              kSync + "click 586 441\nwait 300\n" + kSync + "key ESCAPE tap\nwait 300\n";
+              kSync + "click 586 441\nwait 300\n" + kSync + "key ESCAPE tap\nwait 300\n" +
+              "move 600 440\nwait 100\nsnap menu.bmp\n";
     g.client += "wait 500\n" + kSync +
                 "wait 1000\nsnap score.bmp\nkey ESCAPE tap\n"
                 "wait 300\nsnap after.bmp\n" +
@@ -223,6 +224,24 @@ TEST(InStepGame, TwoNewPlayersPlayAGameFromTheMenuToTheRoomTheSameOnEveryRun) {
     EXPECT_TRUE(SameArea(hostRoom, clientRoom, 69, 60, 150, 85));
     EXPECT_TRUE(SameArea(hostRoom, clientRoom, 388, 60, 470, 85));
     EXPECT_GT(Bright(hostRoom, 69, 67, 130, 80, true, true), 20);
+
+    // Back at the main menu, the two-player game is not offered as a campaign: with none in play
+    // before it, Continue and Save are grey, Load white.
+    const rungame::Bmp menu = host.ReadBmp("menu.bmp");
+    ASSERT_TRUE(menu.ok);
+    auto whiteInRow = [&](int centre) {
+        int n = 0;
+        for (int y = centre - 9; y <= centre + 9; ++y) {
+            for (int x = 230; x < 410; ++x) {
+                const rungame::Rgb p = menu.Pixel(x, y);
+                n += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(whiteInRow(215), 0);  // Continue
+    EXPECT_GT(whiteInRow(242), 20); // Load
+    EXPECT_EQ(whiteInRow(269), 0);  // Save
 
     // Each turn was ended on its owner's machine and followed on the other: both changed the
     // turn as often, and the first turn's walk shows on the host's map.
