@@ -66,6 +66,18 @@ struct Bmp {
     }
 };
 
+// Whether two pictures show the same pixels in a rectangle (inclusive bounds).
+inline bool SameArea(const Bmp& a, const Bmp& b, int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (!(a.Pixel(x, y) == b.Pixel(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 inline std::string ReadTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

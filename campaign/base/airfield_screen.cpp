@@ -576,8 +576,7 @@ void ReleaseAirfieldRegions() {
     }
 }
 
-void RunAirfield() {
-    WriteLogLine("eventlog.txt", "RunAirfield");
+void BuildAirfieldScreen() {
     airfieldWork = new GraphRegion();
     airfieldWork->CreateDib(&display, 640, 480);
     airfieldCurrent = 0;
@@ -586,6 +585,11 @@ void RunAirfield() {
     BuildAirfieldForm();
     BuildAirfieldSprites();
     AirfieldRefreshPortraits();
+}
+
+void RunAirfield() {
+    WriteLogLine("eventlog.txt", "RunAirfield");
+    BuildAirfieldScreen();
     airfieldDone = 0;
     airfieldHover = -1;
     airfieldFileHover = 255;

@@ -95,6 +95,9 @@ extern GListBox* airfieldKitList;
 extern String airfieldHints[5];
 
 void RunAirfield();
+// The screen as the runner builds it before its loop: the work picture, the background, the
+// handlers, the form, the sprites and the portraits.
+void BuildAirfieldScreen();
 // The global control list in its order: the eighteen stick entries, load, save, the eighteen
 // seats, leave, launch, auto-seat (the kit list follows when the sprites are built); the hints.
 void BuildAirfieldForm();

@@ -31,14 +31,7 @@ inline void ChoosePracticeStick() {
 // The screen built as its runner builds it, without its loop, with `hover` the hovered button and
 // no soldier file hovered.
 inline void BuildAirfieldAsRunner(i32 hover) {
-    airfieldWork = new GraphRegion();
-    airfieldWork->CreateDib(&display, 640, 480);
-    airfieldCurrent = 0;
-    LoadAirfieldBackground();
-    AirfieldInstallHandlers();
-    BuildAirfieldForm();
-    BuildAirfieldSprites();
-    AirfieldRefreshPortraits();
+    BuildAirfieldScreen();
     airfieldHover = hover;
     airfieldFileHover = 255;
 }

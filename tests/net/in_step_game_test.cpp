@@ -142,17 +142,7 @@ Ring FindRing(const rungame::Bmp& bmp) {
     return ring;
 }
 
-bool SameArea(const rungame::Bmp& a, const rungame::Bmp& b, int left, int top, int right,
-              int bottom) {
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            if (!(a.Pixel(x, y) == b.Pixel(x, y))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
+using rungame::SameArea;
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;

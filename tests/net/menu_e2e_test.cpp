@@ -1,6 +1,7 @@
 // The network menu in the real program (reached from the main menu's Two players): "net.ini", its
 // fields, and the one line that says why a host or join did not happen.
 #include "road.h"
+#include "net_snaps.h"
 #include "run_game.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +30,6 @@ std::string Erase(int n) {
 std::string Port(int port) {
     return std::string(kPortField) + Erase(5) + "type " + std::to_string(port) +
            "\nkey RETURN tap\n";
-}
-
-// The stencil ink on a key: the pixels of its face, inside the frame, much darker than the brass.
-std::vector<bool> KeyInk(const rungame::Bmp& bmp, int left, int top) {
-    std::vector<bool> ink;
-    for (int y = top + 4; y <= top + 41; ++y) {
-        for (int x = left + 4; x <= left + 86; ++x) {
-            ink.push_back(bmp.Pixel(x, y).r < 100);
-        }
-    }
-    return ink;
 }
 
 int Count(const std::vector<bool>& ink) {

@@ -2,6 +2,7 @@
 // through the network menu, both chat in the setup room; a stand-in peer sends bad records; a
 // peer that goes away is said to have left.
 #include "road.h"
+#include "net_snaps.h"
 #include "run_game.h"
 
 #include <gtest/gtest.h>
@@ -46,18 +47,6 @@ int Count(const rungame::Bmp& bmp, Ink ink, int left, int top, int right, int bo
 bool ListingLine(const rungame::Bmp& bmp, int k) {
     const int top = 101 + 15 * k;
     return Count(bmp, Ink::Yellow, 335, top, 624, top + 12) > 20;
-}
-
-// The stencil ink on one of the room's keys (START, LEAVE): its face inside the frame, the
-// pixels much darker than the brass.
-std::vector<bool> KeyInk(const rungame::Bmp& bmp, int left, int top) {
-    std::vector<bool> ink;
-    for (int y = top + 4; y <= top + 41; ++y) {
-        for (int x = left + 4; x <= left + 86; ++x) {
-            ink.push_back(bmp.Pixel(x, y).r < 100);
-        }
-    }
-    return ink;
 }
 
 // Pixels of a rectangle that pass a test.
@@ -178,17 +167,7 @@ TEST(TwoPlayerE2e, TheRoomsButtonsLightOverTheirPicturesAtRest) {
     const rungame::Bmp rest = run.ReadBmp("rest.bmp");
     ASSERT_TRUE(rest.ok);
     ExpectRoomAtRest(rest);
-    auto same = [](const rungame::Bmp& a, const rungame::Bmp& b, int left, int top, int right,
-                   int bottom) {
-        for (int y = top; y <= bottom; ++y) {
-            for (int x = left; x <= right; ++x) {
-                if (!(a.Pixel(x, y) == b.Pixel(x, y))) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    };
+    const auto same = rungame::SameArea;
     auto bright = [](const rungame::Rgb& p) { return p.r > 240 && p.g > 220; };
 
     // The selection frame lights the button's edge; the card still shows inside it.
