@@ -3,11 +3,22 @@
 // stencilled capitals and the drawing of one picture onto another.
 #pragma once
 
+#include "tools/databuild.h"
 #include "tools/image_writers.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+namespace databuild {
+
+// A picture written as a 24-bit still under "stills\".
+inline void WriteStill(const Context& context, const std::string& name, const Canvas8& c) {
+    WriteFile(context.Out("stills\\" + name), BuildBmp24(c.width, c.height, ToBgr(c)));
+}
+
+} // namespace databuild
 
 namespace databuild::fieldkit {
 

@@ -50,10 +50,7 @@ constexpr Rack kRacks[] = {
 };
 constexpr Box kWorkbench = {137, 243, 241, 368};
 
-void WriteStill(const Context& context, const std::string& name, const Canvas8& c) {
-    databuild::WriteFile(context.Out("stills\\" + name),
-                         databuild::BuildBmp24(c.width, c.height, databuild::ToBgr(c)));
-}
+using databuild::WriteStill;
 
 // Wide planks with their seams and nails.
 void Planks(Canvas8& c, int top, int bottom, int base) {

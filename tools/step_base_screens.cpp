@@ -44,13 +44,12 @@ uint8_t Stone(int i) {
 }
 
 // The interface entries of the palette are kept out of the stills as in the sprites.
-void WriteStill(const Context& context, const std::string& name, const Canvas8& picture) {
+void WriteBaseStill(const Context& context, const std::string& name, const Canvas8& picture) {
     Canvas8 c = picture;
     for (uint8_t& index : c.pixels) {
         index = databuild::PictureIndex(index);
     }
-    databuild::WriteFile(context.Out("stills\\" + name),
-                         databuild::BuildBmp24(c.width, c.height, databuild::ToBgr(c)));
+    databuild::WriteStill(context, name, c);
 }
 
 // A Nissen hut seen from its end: a half-round of corrugated iron with a door and two windows.
@@ -497,13 +496,13 @@ Canvas8 ItemPanel() {
 }
 
 void BuildBaseScreens(const Context& context) {
-    WriteStill(context, "baseover.gef", BasePanorama());
+    WriteBaseStill(context, "baseover.gef", BasePanorama());
     const Canvas8 enlisted = BarracksRoom(false);
     const Canvas8 officers = BarracksRoom(true);
-    WriteStill(context, "barracks.gef", enlisted);
-    WriteStill(context, "barrxofc.gef", officers);
-    WriteStill(context, "barrackd.gef", Darkened(enlisted));
-    WriteStill(context, "barrxfcd.gef", Darkened(officers));
+    WriteBaseStill(context, "barracks.gef", enlisted);
+    WriteBaseStill(context, "barrxofc.gef", officers);
+    WriteBaseStill(context, "barrackd.gef", Darkened(enlisted));
+    WriteBaseStill(context, "barrxfcd.gef", Darkened(officers));
 
     std::vector<Canvas8> pictures;
     for (const std::vector<uint8_t>& entry :
@@ -514,8 +513,8 @@ void BuildBaseScreens(const Context& context) {
         databuild::Fail("stills\\equip.gpk: 22 pictures expected before the warehouse");
         return;
     }
-    WriteStill(context, "qmaster.gef", Warehouse(pictures));
-    WriteStill(context, "qmasterd.gef", IssueCounter());
+    WriteBaseStill(context, "qmaster.gef", Warehouse(pictures));
+    WriteBaseStill(context, "qmasterd.gef", IssueCounter());
 
     std::vector<std::vector<uint8_t>> comp = databuild::ReadPack(context.Out("stills\\comp.gpk"));
     if (comp.size() != 16) {

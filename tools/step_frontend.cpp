@@ -240,10 +240,7 @@ std::vector<Canvas8> StarFrames() {
     return frames;
 }
 
-void WriteStill(const Context& context, const std::string& name, const Canvas8& c) {
-    databuild::WriteFile(context.Out("stills\\" + name),
-                         databuild::BuildBmp24(c.width, c.height, databuild::ToBgr(c)));
-}
+using databuild::WriteStill;
 
 void BuildFrontEnd(const Context& context) {
     WriteStill(context, "main.gef", MainStill());

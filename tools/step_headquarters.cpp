@@ -27,10 +27,7 @@ using databuild::Context;
 namespace pal = databuild::pal;
 using namespace databuild::fieldkit;
 
-void WriteStill(const Context& context, const std::string& name, const Canvas8& c) {
-    databuild::WriteFile(context.Out("stills\\" + name),
-                         databuild::BuildBmp24(c.width, c.height, databuild::ToBgr(c)));
-}
+using databuild::WriteStill;
 
 // Olive wall boards with seams.
 void Wall(Canvas8& c, int top, int bottom) {

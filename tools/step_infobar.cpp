@@ -705,10 +705,7 @@ Canvas8 Button(int w, int h, uint8_t face, uint8_t mark) {
 
 // ---- stills (640 x 480 BMP)
 
-void WriteStill(const Context& context, const std::string& name, const Canvas8& c) {
-    databuild::WriteFile(context.Out("stills\\" + name),
-                         databuild::BuildBmp24(c.width, c.height, databuild::ToBgr(c)));
-}
+using databuild::WriteStill;
 
 Canvas8 Paper(uint8_t tone) {
     Canvas8 c(640, 480, tone);

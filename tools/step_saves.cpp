@@ -22,10 +22,7 @@ using databuild::Canvas8;
 using databuild::Context;
 using namespace databuild::fieldkit;
 
-void WriteStill(const Context& context, const std::string& name, const Canvas8& c) {
-    databuild::WriteFile(context.Out("stills\\" + name),
-                         databuild::BuildBmp24(c.width, c.height, databuild::ToBgr(c)));
-}
+using databuild::WriteStill;
 
 // Leather: a brown grain that repeats the same way on every run.
 Canvas8 Leather() {

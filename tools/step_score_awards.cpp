@@ -31,10 +31,7 @@ using databuild::Context;
 namespace pal = databuild::pal;
 using namespace databuild::fieldkit;
 
-void WriteStill(const Context& context, const std::string& name, const Canvas8& c) {
-    databuild::WriteFile(context.Out("stills\\" + name),
-                         databuild::BuildBmp24(c.width, c.height, databuild::ToBgr(c)));
-}
+using databuild::WriteStill;
 
 void WriteTexts(const Context& context, const std::string& name,
                 const std::vector<std::string>& texts) {
