@@ -1,5 +1,6 @@
 // The flip's conversion of a full 640x480 picture into blue-green-red bytes at each depth, against
 // a memcpy of the same number of output bytes measured in the same run.
+#include "bench/memcpy_yardstick.h"
 #include "platform/ddraw.h"
 
 #include <benchmark/benchmark.h>
@@ -17,19 +18,7 @@ constexpr size_t kOutBytes = static_cast<size_t>(kWidth) * kHeight * 3;
 
 // Output bytes per second of a plain memcpy of kOutBytes.
 double MemcpyRate() {
-    std::vector<uint8_t> from(kOutBytes, 7), to(kOutBytes);
-    int rounds = 0;
-    const auto start = std::chrono::steady_clock::now();
-    auto now = start;
-    do {
-        std::memcpy(to.data(), from.data(), kOutBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        ++rounds;
-        now = std::chrono::steady_clock::now();
-    } while (now - start < std::chrono::milliseconds(200));
-    return rounds * static_cast<double>(kOutBytes) /
-           std::chrono::duration<double>(now - start).count();
+    return static_cast<double>(kOutBytes) / (benchmap::MemcpyNanoseconds(kOutBytes) * 1e-9);
 }
 
 void Flip(benchmark::State& state, int bitsPerPixel) {

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 
 #include "bench/bench_map.h"
+#include "bench/memcpy_yardstick.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,20 +18,7 @@
 
 namespace {
 
-double MemcpyNanoseconds(size_t bytes) {
-    std::vector<uint8_t> from(bytes, 7), to(bytes);
-    int rounds = 0;
-    const auto start = std::chrono::steady_clock::now();
-    auto now = start;
-    do {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        ++rounds;
-        now = std::chrono::steady_clock::now();
-    } while (now - start < std::chrono::milliseconds(200));
-    return std::chrono::duration<double, std::nano>(now - start).count() / rounds;
-}
+using benchmap::MemcpyNanoseconds;
 
 void ChainFlip(benchmark::State& state, int depth, int changedRows, bool read) {
     benchmap::StartGameOnce();

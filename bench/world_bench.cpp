@@ -14,6 +14,7 @@
 #include "tactical/world.h"
 
 #include "bench/bench_map.h"
+#include "bench/memcpy_yardstick.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,18 +28,7 @@ namespace {
 constexpr size_t kPictureBytes = 640 * 480;
 
 double MemcpyNanoseconds() {
-    std::vector<uint8_t> from(kPictureBytes, 7), to(kPictureBytes);
-    int rounds = 0;
-    const auto start = std::chrono::steady_clock::now();
-    auto now = start;
-    do {
-        std::memcpy(to.data(), from.data(), kPictureBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        ++rounds;
-        now = std::chrono::steady_clock::now();
-    } while (now - start < std::chrono::milliseconds(200));
-    return std::chrono::duration<double, std::nano>(now - start).count() / rounds;
+    return benchmap::MemcpyNanoseconds(kPictureBytes);
 }
 
 // The practice mission as the main menu starts it.
