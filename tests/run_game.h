@@ -78,6 +78,34 @@ inline bool SameArea(const Bmp& a, const Bmp& b, int left, int top, int right, i
     return true;
 }
 
+// Pixels of a rectangle (inclusive bounds) that pass a test taking a const Rgb&. Pixels outside
+// the picture are read as (-1, -1, -1).
+template <class Pred>
+int CountPixels(const Bmp& bmp, int left, int top, int right, int bottom, Pred match) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            n += match(bmp.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// Pixels of exactly one colour in a rectangle (inclusive bounds).
+inline int CountColour(const Bmp& bmp, int left, int top, int right, int bottom, Rgb colour) {
+    return CountPixels(bmp, left, top, right, bottom,
+                       [&colour](const Rgb& p) { return p == colour; });
+}
+
+// How many times what stands in text, counting overlapping ones ("aa" twice in "aaa").
+inline int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
 inline std::string ReadTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

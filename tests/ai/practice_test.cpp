@@ -11,6 +11,8 @@
 
 namespace {
 
+using rungame::Occurrences;
+
 std::string Script() {
     // Held four seconds on the training screen: the stick the roster completes lands where the
     // Germans find it in range.
@@ -22,24 +24,16 @@ std::string Script() {
     return script;
 }
 
-size_t Count(const std::string& text, const std::string& line) {
-    size_t n = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 TEST(PracticeAi, ComputerSideActsAndTwoRunsRepeat) {
     const std::string script = Script();
     rungame::RunResult first = rungame::RunGame(script, {}, 120);
     rungame::RunResult second = rungame::RunGame(script, {}, 120);
     ASSERT_FALSE(first.timedOut);
     const std::string log = first.ReadText("eventlog.txt");
-    EXPECT_GT(Count(log, "AI: Looking around once"), 0u);
-    EXPECT_GT(Count(log, "AI looking for better location, if any"), 0u);
-    EXPECT_GT(Count(log, "AI is moving to a better location."), 0u);
-    EXPECT_GT(Count(log, "AI is making an Aimed Shot."), 0u);
+    EXPECT_GT(Occurrences(log, "AI: Looking around once"), 0u);
+    EXPECT_GT(Occurrences(log, "AI looking for better location, if any"), 0u);
+    EXPECT_GT(Occurrences(log, "AI is moving to a better location."), 0u);
+    EXPECT_GT(Occurrences(log, "AI is making an Aimed Shot."), 0u);
     EXPECT_TRUE(std::regex_search(log, std::regex("Small arms shot: .* hits [1-9]")));
     EXPECT_EQ(log, second.ReadText("eventlog.txt"));
     EXPECT_EQ(first.ReadText("later.bmp"), second.ReadText("later.bmp"));

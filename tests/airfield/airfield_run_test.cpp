@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 
@@ -20,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using rungame::Bmp;
+using rungame::CountPixels;
 using rungame::Rgb;
 
 std::string Click(POINT p) {
@@ -61,27 +61,18 @@ const std::string kScript =
     "key HOME tap\nwait 200\n" + Click({80, 370}) + "wait 300\n" +
     Click(Centre(kAirfieldLaunchRect)) + "wait 500\nsnap after.bmp\n";
 
-int Count(const Bmp& shot, const RECT& r, const std::function<bool(const Rgb&)>& match) {
-    int n = 0;
-    for (int y = r.top; y <= r.bottom; ++y) {
-        for (int x = r.left; x <= r.right; ++x) {
-            n += match(shot.Pixel(x, y)) ? 1 : 0;
-        }
-    }
-    return n;
-}
 int Red(const Bmp& shot, int s) {
     const POINT p = kAirfieldSeatTable[s].number;
-    return Count(shot, RECT{p.x - 12, p.y - 11, p.x + 12, p.y + 11},
-                 [](const Rgb& c) { return c.r == 220 && c.g == 0 && c.b == 0; });
+    return CountPixels(shot, p.x - 12, p.y - 11, p.x + 12, p.y + 11,
+                       [](const Rgb& c) { return c.r == 220 && c.g == 0 && c.b == 0; });
 }
 int Yellow(const Bmp& shot, int n) {
     const RECT r = AirfieldSlotRect(n);
-    return Count(shot, RECT{r.left + 22, r.top + 31, r.left + 40, r.top + 50},
-                 [](const Rgb& c) { return c.r == 255 && c.g == 255 && c.b == 0; });
+    return CountPixels(shot, r.left + 22, r.top + 31, r.left + 40, r.top + 50,
+                       [](const Rgb& c) { return c.r == 255 && c.g == 255 && c.b == 0; });
 }
 int Lamp(const Bmp& shot, bool green) {
-    return Count(shot, RECT{459, 437, 467, 445}, [green](const Rgb& c) {
+    return CountPixels(shot, 459, 437, 467, 445, [green](const Rgb& c) {
         return green ? (c.g > 150 && c.r < 110 && c.b < 110) : (c.r > 150 && c.g < 90 && c.b < 90);
     });
 }

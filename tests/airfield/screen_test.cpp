@@ -23,6 +23,7 @@
 #include "menu/menu_fixture.h"
 #include "model/scenario/mission.h"
 #include "platform/win32.h"
+#include "hand.h"
 #include "run_game.h"
 #include "tactical/info_bar_common.h"
 
@@ -40,39 +41,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using rungame::Bmp;
+using rungame::CountPixels;
 using rungame::Rgb;
 
-struct Hand {
-    void Post(u32 msg, WPARAM wParam, LPARAM lParam) const {
-        PostMessageA(mainSystem.window->GetHandle(), msg, wParam, lParam);
-    }
-    void Move(i32 x, i32 y) const { Post(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
-    void Click(i32 x, i32 y) const {
-        Move(x, y);
-        Post(WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
-        Post(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    }
-    void RightClick(i32 x, i32 y) const {
-        Move(x, y);
-        Post(WM_RBUTTONDOWN, 0, MAKELPARAM(x, y));
-        Post(WM_RBUTTONUP, 0, MAKELPARAM(x, y));
-    }
-    void Key(u32 vk) const { Post(WM_KEYUP, vk, 0); }
-    void Type(const std::string& text) const {
-        for (char c : text) {
-            Post(WM_CHAR, static_cast<u8>(c), 0);
-        }
-    }
-    void ClickSeat(i32 s) const { Click(Centre(kAirfieldSeatTable[s].click)); }
-    void RightClickSeat(i32 s) const {
+// The hand, with the airfield's seats and list entries to aim at.
+struct Hand : testhand::Hand {
+    void ClickSeat(i32 s) { Click(Centre(kAirfieldSeatTable[s].click)); }
+    void RightClickSeat(i32 s) {
         const RECT& r = kAirfieldSeatTable[s].click;
         RightClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
-    void ClickEntry(i32 n) const { Click(Centre(AirfieldSlotRect(n))); }
-    void Click(POINT p) const { Click(p.x, p.y); }
-    static POINT Centre(const RECT& r) {
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
+    void ClickEntry(i32 n) { Click(Centre(AirfieldSlotRect(n))); }
 };
 
 // The load/save screen's slot 5 and its yes button.
@@ -103,14 +82,9 @@ SoldierSlot& Entry(int n) {
     return currentMission->slots[currentMission->chosen[n]];
 }
 
+// The pixels of a rectangle that match.
 int Count(const Bmp& shot, const RECT& r, const std::function<bool(const Rgb&)>& match) {
-    int n = 0;
-    for (int y = r.top; y <= r.bottom; ++y) {
-        for (int x = r.left; x <= r.right; ++x) {
-            n += match(shot.Pixel(x, y)) ? 1 : 0;
-        }
-    }
-    return n;
+    return CountPixels(shot, r.left, r.top, r.right, r.bottom, match);
 }
 bool Is(const Rgb& a, int r, int g, int b) {
     return a.r == r && a.g == g && a.b == b;

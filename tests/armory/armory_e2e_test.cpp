@@ -22,6 +22,7 @@
 namespace {
 
 using rungame::Bmp;
+using rungame::CountColour;
 using rungame::Rgb;
 
 // From the base after a new campaign: the enlisted room, its roster, complete the stick, back to
@@ -144,16 +145,6 @@ wait 300
 std::vector<u8> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-i32 CountColour(const Bmp& shot, i32 left, i32 top, i32 right, i32 bottom, Rgb colour) {
-    i32 n = 0;
-    for (i32 y = top; y <= bottom; ++y) {
-        for (i32 x = left; x <= right; ++x) {
-            n += shot.Pixel(x, y) == colour;
-        }
-    }
-    return n;
 }
 
 i32 Differing(const Bmp& a, const Bmp& b, i32 left, i32 top, i32 right, i32 bottom) {

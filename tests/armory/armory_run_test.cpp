@@ -22,6 +22,7 @@
 namespace {
 
 using rungame::Bmp;
+using rungame::CountColour;
 using rungame::Rgb;
 
 // Runs the screens from RunArmory until the script ends.
@@ -37,16 +38,6 @@ void RunArmoryScript(const std::string& script) {
     ClearScreenStack();
     PushScreen(RunArmory);
     RunScreens();
-}
-
-i32 CountColour(const Bmp& shot, i32 left, i32 top, i32 right, i32 bottom, Rgb colour) {
-    i32 n = 0;
-    for (i32 y = top; y <= bottom; ++y) {
-        for (i32 x = left; x <= right; ++x) {
-            n += shot.Pixel(x, y) == colour;
-        }
-    }
-    return n;
 }
 
 TEST(ArmoryRun, RoomDetailAndDeskAsAPlayerUsesThem) {

@@ -19,17 +19,8 @@ namespace {
 
 using assemblytest::Operation;
 using rungame::Bmp;
+using rungame::CountColour;
 using rungame::Rgb;
-
-i32 CountColour(const Bmp& shot, i32 left, i32 top, i32 right, i32 bottom, Rgb colour) {
-    i32 n = 0;
-    for (i32 y = top; y <= bottom; ++y) {
-        for (i32 x = left; x <= right; ++x) {
-            n += shot.Pixel(x, y) == colour;
-        }
-    }
-    return n;
-}
 
 TEST(AssemblyRun, AutoEquipThePaneAndAHandMove) {
     Operation op = Operation::FullStick();

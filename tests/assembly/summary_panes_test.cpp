@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using assemblytest::Operation;
+using rungame::CountColour;
 
 SoldierRecord Record(std::vector<u32> ratings, u32 morale, u32 classCode, u32 skills) {
     std::vector<u8> bytes(SoldierRecord::kSize, 0);
@@ -130,17 +131,6 @@ TEST(SoldierSummary, TheStickIsBuiltInSlotOrderAndAShortFileGivesZeros) {
     EXPECT_EQ(screen.selectedSoldier, 1);
     AssArea::DrawTexts(&screen);
     EXPECT_FALSE(screen.pane.read);
-}
-
-i32 CountColour(const rungame::Bmp& shot, i32 left, i32 top, i32 right, i32 bottom,
-                rungame::Rgb colour) {
-    i32 n = 0;
-    for (i32 y = top; y <= bottom; ++y) {
-        for (i32 x = left; x <= right; ++x) {
-            n += shot.Pixel(x, y) == colour;
-        }
-    }
-    return n;
 }
 
 i32 Light(const rungame::Bmp& shot, i32 left, i32 top, i32 right, i32 bottom) {

@@ -18,6 +18,8 @@
 
 namespace {
 
+using rungame::CountColour;
+
 const std::string kScript = R"(wait 300
 move 320 188
 wait 50
@@ -139,16 +141,6 @@ int Same(const rungame::Bmp& a, const rungame::Bmp& b, int left, int top, int ri
     return n;
 }
 
-int Count(const rungame::Bmp& b, rungame::Rgb c, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            n += b.Pixel(x, y) == c;
-        }
-    }
-    return n;
-}
-
 // The share of sampled pixels of a snap that show the still from panorama x.
 double StillShown(const rungame::Bmp& snap, const char* still, int fromX) {
     const rungame::Bmp picture =
@@ -185,13 +177,13 @@ TEST(BaseRun, TheBaseItsRoomsAndTheirSavesAsANewUserPlaysThem) {
     ASSERT_TRUE(base.ok && label.ok);
     EXPECT_GT(StillShown(base, "baseover.gef", 640), 0.95);
     EXPECT_GT(StillShown(label, "baseover.gef", 0), 0.9);
-    EXPECT_GT(Count(label, rungame::Rgb{220, 220, 220}, 164, 260, 400, 285), 40);
+    EXPECT_GT(CountColour(label, 164, 260, 400, 285, rungame::Rgb{220, 220, 220}), 40);
     // The man's file over the darkened room: his name across the top, the choose button changing
     // from available to chosen.
     const rungame::Bmp info = run.ReadBmp("info.bmp");
     const rungame::Bmp chosen = run.ReadBmp("chosen.bmp");
     ASSERT_TRUE(info.ok && chosen.ok);
-    EXPECT_GT(Count(info, rungame::Rgb{240, 240, 240}, 15, 0, 300, 16), 40);
+    EXPECT_GT(CountColour(info, 15, 0, 300, 16, rungame::Rgb{240, 240, 240}), 40);
     EXPECT_LT(Same(info, chosen, 60, 180, 93, 215), 34 * 36);
     EXPECT_GT(StillShown(run.ReadBmp("warehouse.bmp"), "qmaster.gef", 0), 0.8);
     // The roster: completed, a man short after the release, complete again after the load.
@@ -202,7 +194,7 @@ TEST(BaseRun, TheBaseItsRoomsAndTheirSavesAsANewUserPlaysThem) {
     constexpr int kList = 261 * 276;
     EXPECT_LT(Same(roster, released, 200, 134, 460, 409), kList);
     EXPECT_EQ(Same(roster, reloaded, 200, 134, 460, 409), kList);
-    EXPECT_GT(Count(roster, rungame::Rgb{0, 0, 0}, 200, 134, 460, 409), 2000);
+    EXPECT_GT(CountColour(roster, 200, 134, 460, 409, rungame::Rgb{0, 0, 0}), 2000);
     // The requisition: standard issue listed, emptied lists differ after take all, back on load.
     const rungame::Bmp summary = run.ReadBmp("summary.bmp");
     const rungame::Bmp all = run.ReadBmp("all.bmp");

@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using rungame::CountColour;
 
 // Continue (the menu's second entry), the Germans' turns on the map with nobody of the company
 // on it (the wait leaves them time to finish on the working set's map), the lost mission's score
@@ -88,16 +89,6 @@ int Differing(const rungame::Bmp& a, const rungame::Bmp& b, int left, int top, i
     return n;
 }
 
-int Count(const rungame::Bmp& shot, rungame::Rgb colour, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            n += shot.Pixel(x, y) == colour;
-        }
-    }
-    return n;
-}
-
 rungame::Bmp Still(const char* name) {
     return rungame::ReadBmpFile(std::string(ZAN_DATA_DIR) + "/stills/" + name);
 }
@@ -123,8 +114,8 @@ TEST(CampaignEndRun, TheLostMissionGoesThroughTheScoreAndTheAwardsToTheMenu) {
     const rungame::Bmp scoreShot = run.ReadBmp("score.bmp");
     const rungame::Bmp clipboard = Still("score.gef");
     ASSERT_TRUE(scoreShot.ok && clipboard.ok);
-    EXPECT_GT(Count(scoreShot, kText, 120, 35, 520, 90), 200);
-    EXPECT_EQ(Count(clipboard, kText, 120, 35, 520, 90), 0);
+    EXPECT_GT(CountColour(scoreShot, 120, 35, 520, 90, kText), 200);
+    EXPECT_EQ(CountColour(clipboard, 120, 35, 520, 90, kText), 0);
 
     // Each page shows its three men: a portrait, an insignia and a name on every row, and other
     // men than the page before.
@@ -138,9 +129,9 @@ TEST(CampaignEndRun, TheLostMissionGoesThroughTheScoreAndTheAwardsToTheMenu) {
             const int top = kRowTop[row];
             EXPECT_GT(Differing(page, citation, 12, top, 120, top + 140), 3000)
                 << name << " portrait of row " << row;
-            EXPECT_GT(Count(page, kText, 160, top, 420, top + 30), 80)
+            EXPECT_GT(CountColour(page, 160, top, 420, top + 30, kText), 80)
                 << name << " name of row " << row;
-            EXPECT_GT(Count(page, kText, 133, top + 54, 420, top + 100), 150)
+            EXPECT_GT(CountColour(page, 133, top + 54, 420, top + 100, kText), 150)
                 << name << " status lines of row " << row;
             if (previous.ok) {
                 EXPECT_GT(Differing(page, previous, 12, top, 120, top + 140), 1000)
@@ -152,8 +143,8 @@ TEST(CampaignEndRun, TheLostMissionGoesThroughTheScoreAndTheAwardsToTheMenu) {
     // The third page's middle man has a long name and his score medal beside the wound medal:
     // the name stays clear of both.
     const rungame::Bmp third = run.ReadBmp("award2.bmp");
-    EXPECT_EQ(Count(third, kText, 354, 166, 427, 195), 0);
-    EXPECT_GT(Count(third, kText, 180, 166, 353, 195), 80);
+    EXPECT_EQ(CountColour(third, 354, 166, 427, 195, kText), 0);
+    EXPECT_GT(CountColour(third, 180, 166, 353, 195, kText), 80);
     // Past the last page the next arrow does nothing.
     EXPECT_EQ(run.ReadText("award5.bmp"), run.ReadText("award5again.bmp"));
 
@@ -162,7 +153,7 @@ TEST(CampaignEndRun, TheLostMissionGoesThroughTheScoreAndTheAwardsToTheMenu) {
     EXPECT_FALSE(run.Exists("save/mission.tsg"));
     const rungame::Bmp menu = run.ReadBmp("menu.bmp");
     ASSERT_TRUE(menu.ok);
-    EXPECT_GT(Count(menu, rungame::Rgb{128, 128, 128}, 250, 205, 390, 223), 40);
+    EXPECT_GT(CountColour(menu, 250, 205, 390, 223, rungame::Rgb{128, 128, 128}), 40);
 }
 
 TEST(CampaignEndRun, TwoRunsRepeat) {

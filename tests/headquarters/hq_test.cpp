@@ -26,6 +26,7 @@
 namespace {
 
 using frontendtest::Stack;
+using rungame::CountColour;
 
 void MainMenuStandIn() {}
 
@@ -40,16 +41,6 @@ protected:
         ClearScreenStack();
     }
 };
-
-int CountColour(const rungame::Bmp& snap, int l, int t, int r, int b, rungame::Rgb colour) {
-    int n = 0;
-    for (int y = t; y <= b; ++y) {
-        for (int x = l; x <= r; ++x) {
-            n += snap.Pixel(x, y) == colour;
-        }
-    }
-    return n;
-}
 
 const rungame::Rgb kYellow{255, 255, 0};
 const rungame::Rgb kLightGrey{220, 220, 220};

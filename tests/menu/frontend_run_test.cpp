@@ -19,6 +19,8 @@
 
 namespace {
 
+using rungame::CountColour;
+
 const rungame::Rgb kYellow{255, 255, 0};
 
 // The stars' gold.
@@ -33,29 +35,12 @@ int EntryRow(int i) {
     return 187 + 27 * i;
 }
 
-// Pixels of the colour in the rectangle (inclusive).
-int Count(const rungame::Bmp& shot, rungame::Rgb colour, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            n += shot.Pixel(x, y) == colour;
-        }
-    }
-    return n;
-}
-
 int CountGold(const rungame::Bmp& shot, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            n += Gold(shot.Pixel(x, y));
-        }
-    }
-    return n;
+    return rungame::CountPixels(shot, left, top, right, bottom, Gold);
 }
 
 int CountEntry(const rungame::Bmp& shot, rungame::Rgb colour, int i) {
-    return Count(shot, colour, 250, EntryRow(i) - 9, 390, EntryRow(i) + 9);
+    return CountColour(shot, 250, EntryRow(i) - 9, 390, EntryRow(i) + 9, colour);
 }
 
 size_t Find(const std::string& text, const std::string& line, size_t from = 0) {
@@ -103,9 +88,9 @@ TEST(FrontEndRun, TheFirstMenuAndEscToQuit) {
     EXPECT_EQ(CountEntry(first, kLabel, 1), 0);
     EXPECT_GT(CountEntry(first, kLabel, 2), 40);
     // The disclaimer shows at first and is gone three hundred frames later.
-    EXPECT_GT(Count(first, kGrey, 100, 464, 540, 479), 60);
+    EXPECT_GT(CountColour(first, 100, 464, 540, 479, kGrey), 60);
     const rungame::Bmp later = run.ReadBmp("later.bmp");
-    EXPECT_EQ(Count(later, kGrey, 100, 464, 540, 479), 0);
+    EXPECT_EQ(CountColour(later, 100, 464, 540, 479, kGrey), 0);
     const rungame::Bmp still = rungame::ReadBmpFile(std::string(ZAN_DATA_DIR) + "/stills/main.gef");
     int differing = 0;
     for (int y = 464; y < 480; ++y) {
@@ -145,7 +130,7 @@ TEST(FrontEndRun, TheRoadToAPracticeMissionAndBack) {
     // The training selection: the first title selected, its mini-map beside the list.
     const rungame::Bmp training = run.ReadBmp("training.bmp");
     ASSERT_TRUE(training.ok);
-    EXPECT_GT(Count(training, kYellow, 332, 119, 500, 135), 30);
+    EXPECT_GT(CountColour(training, 332, 119, 500, 135, kYellow), 30);
     // Read from the data set's folder: the game's files are read within the working directory.
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(ZAN_DATA_DIR);
@@ -257,13 +242,13 @@ TEST(FrontEndRun, CreditsPlayTheIntroTheCreditsAndTheDedication) {
     const rungame::Bmp intro = run.ReadBmp("intro.bmp");
     ASSERT_TRUE(intro.ok);
     // The intro at (0, 60) below cleared rows; the credits at (0, 0).
-    EXPECT_EQ(Count(intro, rungame::Rgb{0, 0, 0}, 0, 0, 639, 59), 640 * 60);
+    EXPECT_EQ(CountColour(intro, 0, 0, 639, 59, rungame::Rgb{0, 0, 0}), 640 * 60);
     EXPECT_LT(BestFrameMismatch(intro, Clip("Zan-Open.smk"), 0, 60), 40);
     EXPECT_LT(BestFrameMismatch(run.ReadBmp("credits.bmp"), Clip("credits.smk"), 0, 0), 40);
     // The dedication's text, and the exit's hint under the pointer.
     const rungame::Bmp dedication = run.ReadBmp("dedication.bmp");
-    EXPECT_GT(Count(dedication, kLabel, 100, 100, 540, 380), 200);
-    EXPECT_GT(Count(dedication, kLabel, 545, 468, 639, 479), 10);
+    EXPECT_GT(CountColour(dedication, 100, 100, 540, 380, kLabel), 200);
+    EXPECT_GT(CountColour(dedication, 545, 468, 639, 479, kLabel), 10);
     // The menu returns with Credits still highlighted.
     EXPECT_GT(CountEntry(run.ReadBmp("back.bmp"), kYellow, 7), 40);
     ExpectInOrder(run.ReadText("eventlog.txt"),

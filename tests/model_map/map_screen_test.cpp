@@ -211,6 +211,7 @@ void RunVillage() {
 }
 
 using enginescreen::Entry;
+using rungame::CountColour;
 
 // The palette index the tile layers show at a map pixel with the roofs closed or open.
 u8 TileIndexAt(const TileRenderer& tiles, i32 mapX, i32 mapY, bool roofs) {
@@ -241,17 +242,6 @@ int TileMatches(const rungame::Bmp& shot, const TileRenderer& tiles, bool roofs,
         }
     }
     return matches;
-}
-
-int CountColour(const rungame::Bmp& shot, i32 left, i32 top, i32 right, i32 bottom,
-                rungame::Rgb colour) {
-    int n = 0;
-    for (i32 y = std::max(top, 0); y <= bottom && y < shot.height; ++y) {
-        for (i32 x = std::max(left, 0); x <= right && x < shot.width; ++x) {
-            n += shot.Pixel(x, y) == colour;
-        }
-    }
-    return n;
 }
 
 } // namespace

@@ -88,14 +88,9 @@ Game Scripts() {
 
 // Pixels of text in a rectangle: bright white, green or yellow.
 int Bright(const rungame::Bmp& bmp, int left, int top, int right, int bottom, bool blue, bool red) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            const rungame::Rgb p = bmp.Pixel(x, y);
-            n += p.g > 200 && (p.b > 200) == blue && (p.r > 200) == red ? 1 : 0;
-        }
-    }
-    return n;
+    return rungame::CountPixels(bmp, left, top, right, bottom, [blue, red](const rungame::Rgb& p) {
+        return p.g > 200 && (p.b > 200) == blue && (p.r > 200) == red;
+    });
 }
 
 // The selection's rating rows: each figure starts 30 pixels right of its label (ratings at the
@@ -142,15 +137,8 @@ Ring FindRing(const rungame::Bmp& bmp) {
     return ring;
 }
 
+using rungame::Occurrences;
 using rungame::SameArea;
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
 
 rungame::PairResult Play() {
     const Game g = Scripts();
@@ -220,14 +208,9 @@ TEST(InStepGame, TwoNewPlayersPlayAGameFromTheMenuToTheRoomTheSameOnEveryRun) {
     const rungame::Bmp menu = host.ReadBmp("menu.bmp");
     ASSERT_TRUE(menu.ok);
     auto whiteInRow = [&](int centre) {
-        int n = 0;
-        for (int y = centre - 9; y <= centre + 9; ++y) {
-            for (int x = 230; x < 410; ++x) {
-                const rungame::Rgb p = menu.Pixel(x, y);
-                n += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
-            }
-        }
-        return n;
+        return rungame::CountPixels(
+            menu, 230, centre - 9, 409, centre + 9,
+            [](const rungame::Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; });
     };
     EXPECT_EQ(whiteInRow(215), 0);  // Continue
     EXPECT_GT(whiteInRow(242), 20); // Load
@@ -236,9 +219,10 @@ TEST(InStepGame, TwoNewPlayersPlayAGameFromTheMenuToTheRoomTheSameOnEveryRun) {
     // Each turn was ended on its owner's machine and followed on the other: both changed the
     // turn as often, and the first turn's walk shows on the host's map.
     const std::string hostEvents = host.ReadText("eventlog.txt");
-    const size_t turns = Count(hostEvents, "LivingObject::StartTurn() called");
+    const size_t turns = Occurrences(hostEvents, "LivingObject::StartTurn() called");
     EXPECT_GE(turns, 3u);
-    EXPECT_EQ(Count(client.ReadText("eventlog.txt"), "LivingObject::StartTurn() called"), turns);
+    EXPECT_EQ(Occurrences(client.ReadText("eventlog.txt"), "LivingObject::StartTurn() called"),
+              turns);
     const rungame::Bmp before = host.ReadBmp("before0.bmp");
     const rungame::Bmp walked = host.ReadBmp("walk0.bmp");
     ASSERT_TRUE(before.ok && walked.ok);

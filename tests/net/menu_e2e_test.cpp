@@ -13,6 +13,8 @@
 
 namespace {
 
+using rungame::Occurrences;
+
 const char kAddressField[] = "click 300 103\n";
 const char kPortField[] = "click 300 164\n";
 const char kNameField[] = "click 300 223\n";
@@ -36,14 +38,6 @@ int Count(const std::vector<bool>& ink) {
     int n = 0;
     for (bool b : ink) {
         n += b ? 1 : 0;
-    }
-    return n;
-}
-
-int Occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
     }
     return n;
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+using rungame::CountPixels;
+
 const char kNameField[] = "click 300 223\n";
 const char kHost[] = "click 200 330\n";
 const char kJoin[] = "click 430 330\n";
@@ -32,33 +34,16 @@ enum class Ink { White, Yellow };
 
 // Pixels of text in a rectangle of a snap: bright white, or bright yellow.
 int Count(const rungame::Bmp& bmp, Ink ink, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            const rungame::Rgb p = bmp.Pixel(x, y);
-            const bool bright = p.r > 200 && p.g > 200;
-            n += bright && (ink == Ink::White ? p.b > 200 : p.b < 80) ? 1 : 0;
-        }
-    }
-    return n;
+    return CountPixels(bmp, left, top, right, bottom, [ink](const rungame::Rgb& p) {
+        const bool bright = p.r > 200 && p.g > 200;
+        return bright && (ink == Ink::White ? p.b > 200 : p.b < 80);
+    });
 }
 
 // The listing's line k (from 0) shows text.
 bool ListingLine(const rungame::Bmp& bmp, int k) {
     const int top = 101 + 15 * k;
     return Count(bmp, Ink::Yellow, 335, top, 624, top + 12) > 20;
-}
-
-// Pixels of a rectangle that pass a test.
-template <class Test>
-int Pixels(const rungame::Bmp& bmp, int left, int top, int right, int bottom, Test test) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            n += test(bmp.Pixel(x, y)) ? 1 : 0;
-        }
-    }
-    return n;
 }
 
 bool Brass(const rungame::Rgb& p) {
@@ -83,18 +68,18 @@ const int kLeave[2] = {541, 419};
 // button (a personnel card with its photo); the two map arrows; START and LEAVE on their keys.
 void ExpectRoomAtRest(const rungame::Bmp& room) {
     for (int left : {13, 332}) {
-        EXPECT_GT(Pixels(room, left, 13, left + 36, 49, Brass), 300) << left;
+        EXPECT_GT(CountPixels(room, left, 13, left + 36, 49, Brass), 300) << left;
         const rungame::Rgb glass = room.Pixel(left + 18, 27);
         EXPECT_TRUE(glass.g > glass.r && glass.g < 100) << left;
-        const int legend = Pixels(room, left + 4, 40, left + 32, 46, Ink);
+        const int legend = CountPixels(room, left + 4, 40, left + 32, 46, Ink);
         EXPECT_GT(legend, 60) << left;
         EXPECT_LT(legend, 120) << left;
-        EXPECT_GT(Pixels(room, left, 57, left + 36, 93, Paper), 200) << left;
-        EXPECT_GT(Pixels(room, left + 8, 70, left + 15, 80, Ink), 30) << left;
+        EXPECT_GT(CountPixels(room, left, 57, left + 36, 93, Paper), 200) << left;
+        EXPECT_GT(CountPixels(room, left + 8, 70, left + 15, 80, Ink), 30) << left;
     }
     for (int top : {126, 167}) {
-        EXPECT_GT(Pixels(room, 225, top + 1, 239, top + 31, Brass), 200) << top;
-        EXPECT_GT(Pixels(room, 225, top + 1, 239, top + 31, Ink), 100) << top;
+        EXPECT_GT(CountPixels(room, 225, top + 1, 239, top + 31, Brass), 200) << top;
+        EXPECT_GT(CountPixels(room, 225, top + 1, 239, top + 31, Ink), 100) << top;
     }
     std::vector<std::vector<bool>> words;
     for (const int* key : {kStart, kLeave}) {
@@ -173,8 +158,8 @@ TEST(TwoPlayerE2e, TheRoomsButtonsLightOverTheirPicturesAtRest) {
     // The selection frame lights the button's edge; the card still shows inside it.
     const rungame::Bmp select = run.ReadBmp("select.bmp");
     ASSERT_TRUE(select.ok);
-    EXPECT_EQ(Pixels(rest, 13, 57, 49, 57, bright), 0);
-    EXPECT_EQ(Pixels(select, 13, 57, 49, 57, bright), 37);
+    EXPECT_EQ(CountPixels(rest, 13, 57, 49, 57, bright), 0);
+    EXPECT_EQ(CountPixels(select, 13, 57, 49, 57, bright), 37);
     EXPECT_TRUE(same(rest, select, 16, 60, 46, 90));
 
     // A lit arrow: a brighter face, the same arrow on it.

@@ -29,6 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using rungame::CountColour;
 
 // The menu's entries are 27 pixels apart from New campaign at y 188: Continue at 214, Load at
 // 242. The load/save screen's first holder is at (100, 170), the second at (100, 216), yes at
@@ -180,16 +181,6 @@ std::vector<size_t> Occurrences(const std::string& log, const std::string& line)
     return at;
 }
 
-int Count(const rungame::Bmp& shot, rungame::Rgb colour, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            n += shot.Pixel(x, y) == colour;
-        }
-    }
-    return n;
-}
-
 // The menu as it stands in a picture with Load highlighted and the pointer on it: everything but
 // the two twinkling stars beside Load and the disclaimer, which goes after a while.
 std::vector<rungame::Rgb> MenuWithLoadHighlighted(const rungame::Bmp& shot) {
@@ -252,8 +243,8 @@ TEST(MenuLoad, CancelsStayOnTheMenuAndLoadsGoOnInTheMissionOrAtTheBase) {
     EXPECT_NE(events.find("RunMainMenu", combatAt), std::string::npos);
     const rungame::Bmp back = run.ReadBmp("back.bmp");
     ASSERT_TRUE(back.ok);
-    EXPECT_GT(Count(back, rungame::Rgb{220, 220, 220}, 250, 205, 390, 223), 40);
-    EXPECT_EQ(Count(back, rungame::Rgb{128, 128, 128}, 250, 205, 390, 223), 0);
+    EXPECT_GT(CountColour(back, 250, 205, 390, 223, rungame::Rgb{220, 220, 220}), 40);
+    EXPECT_EQ(CountColour(back, 250, 205, 390, 223, rungame::Rgb{128, 128, 128}), 0);
 
     // F2 at the base kept it in the second holder; the campaign's holder is as it was.
     const std::string slot2 = run.ReadText("save/game/save2/save.ini");

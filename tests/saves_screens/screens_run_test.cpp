@@ -13,6 +13,7 @@
 #include "model/scenario/mission.h"
 #include "platform/win32.h"
 #include "tactical_infobar/started_game.h"
+#include "hand.h"
 #include "run_game.h"
 #include "test_helpers.h"
 
@@ -42,23 +43,7 @@ int Finish() {
     std::exit(failures.empty() ? 0 : 1);
 }
 
-struct Hand {
-    void Post(u32 msg, WPARAM wParam, LPARAM lParam) const {
-        PostMessageA(mainSystem.window->GetHandle(), msg, wParam, lParam);
-    }
-    void Move(i32 x, i32 y) const { Post(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
-    void Click(i32 x, i32 y) const {
-        Move(x, y);
-        Post(WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
-        Post(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    }
-    void Key(u32 vk) const { Post(WM_KEYUP, vk, 0); }
-    void Type(const std::string& text) const {
-        for (char c : text) {
-            Post(WM_CHAR, static_cast<u8>(c), 0);
-        }
-    }
-};
+using testhand::Hand;
 
 // A started game in a scratch directory with a save tree of its own and, beside the data set's
 // texts, a diary heading pack.

@@ -11,6 +11,8 @@
 
 namespace {
 
+using rungame::Occurrences;
+
 std::string Script() {
     return road::ToPracticeAfter(4000) + R"(move 320 200
 wait 100
@@ -33,14 +35,6 @@ wait 500
 )";
 }
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 const rungame::RunResult& Played() {
     static const rungame::RunResult run = rungame::RunGame(Script(), {}, 120);
     return run;
@@ -51,11 +45,11 @@ TEST(PracticeEnd, TheMissionEndsOnTheScoreScreenWhenNoGermanIsLeft) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     const std::string eventlog = run.ReadText("eventlog.txt");
-    EXPECT_GE(Count(eventlog, "Soldier::CommandShotIncap -- removing from lists"), 9);
+    EXPECT_GE(Occurrences(eventlog, "Soldier::CommandShotIncap -- removing from lists"), 9);
 
     // The turn change finds no German and the training ends on the score screen, without the
     // mission being given up.
-    EXPECT_EQ(Count(eventlog, "RunScoreScreen"), 1);
+    EXPECT_EQ(Occurrences(eventlog, "RunScoreScreen"), 1);
     const rungame::Bmp down = run.ReadBmp("down.bmp");
     const rungame::Bmp end = run.ReadBmp("end.bmp");
     ASSERT_TRUE(down.ok);

@@ -22,6 +22,8 @@
 
 namespace {
 
+using rungame::Occurrences;
+
 constexpr int kSteps = 8;
 constexpr int kBurstSnaps = 14;
 constexpr int kRoundPresses = 56;
@@ -276,14 +278,6 @@ Ring FindRing(const rungame::Bmp& shot, const std::string& act) {
     return r;
 }
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 uint32_t U32(const std::string& b, size_t at) {
     if (at + 4 > b.size()) {
         return 0;
@@ -487,7 +481,7 @@ TEST(SoldierRun, TheFirstUnitWalksCellByCellAndFartherThanHisPoints) {
     EXPECT_NEAR(back.x, 336, 3);
     EXPECT_NEAR(back.y, 208, 3);
     const std::string eventlog = run.ReadText("eventlog.txt");
-    EXPECT_GE(Count(eventlog, "LivingObject::StartTurn() called"), 2);
+    EXPECT_GE(Occurrences(eventlog, "LivingObject::StartTurn() called"), 2);
 
     // Space takes the bar's offer: his walk goes on west, a cell at a time, as far as his new
     // points carry him (17 with the load of his kit, 4 a cell of grass), four cells, and there he
@@ -541,7 +535,7 @@ TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
 
     // The snap shot: one burst of the combat rules, from him at a German of at least one round.
     const std::string eventlog = run.ReadText("eventlog.txt");
-    EXPECT_EQ(Count(eventlog, "  Small arms shot: shooter "), 1);
+    EXPECT_EQ(Occurrences(eventlog, "  Small arms shot: shooter "), 1);
     const size_t shot = eventlog.find("  Small arms shot: shooter ");
     ASSERT_NE(shot, std::string::npos);
     int shooter = 0, target = 0, rounds = 0, hits = 0, level = 0;
@@ -572,7 +566,7 @@ TEST(SoldierRun, TheFirstUnitCrouchesFiresAtTheSentryAndThrowsAGrenade) {
     // The grenade: a Mk II picked in the weapons view is readied and thrown, its blast (entry 2) is
     // drawn as the pack holds it and reaches living targets.
     EXPECT_TRUE(run.ReadBmp("weapons.bmp").ok);
-    EXPECT_GE(Count(eventlog, "Grenade Blast affects a living target at range "), 1);
+    EXPECT_GE(Occurrences(eventlog, "Grenade Blast affects a living target at range "), 1);
     const std::vector<Frame> blast = PackFrames(fx, 2);
     ASSERT_GE(blast.size(), 10u);
     const rungame::Bmp readied = run.ReadBmp("ready.bmp");

@@ -18,6 +18,7 @@
 #include "net/relay/net_link.h"
 #include "platform/win32.h"
 #include "rules/orders/orders.h"
+#include "hand.h"
 #include "run_game.h"
 #include "started_game.h"
 #include "tactical/command_menu.h"
@@ -40,6 +41,7 @@ namespace {
 
 using infobartest::Colour;
 using infobartest::PackPicture;
+using rungame::Occurrences;
 
 constexpr i32 kColumns = 24;
 constexpr i32 kRows = 20;
@@ -86,29 +88,7 @@ Soldier* Comrade(Scenario* s, i32 x, i32 y) {
 }
 
 // The scripted pointer and keys, queued on the window as the player's hand would give them.
-struct Hand {
-    i32 x = 320;
-    i32 y = 240;
-    void Post(u32 msg, WPARAM wParam, LPARAM lParam) const {
-        PostMessageA(mainSystem.window->GetHandle(), msg, wParam, lParam);
-    }
-    void Move(i32 toX, i32 toY) {
-        x = toX;
-        y = toY;
-        Post(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    }
-    void Click(i32 toX, i32 toY) {
-        Move(toX, toY);
-        Post(WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
-        Post(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    }
-    // Print Screen once two more frames have been drawn with what came before.
-    void Snap() {
-        Move(x, y);
-        Move(x, y);
-        Post(WM_KEYUP, VK_SNAPSHOT, 0);
-    }
-};
+using testhand::Hand;
 
 // The share of a pack picture's drawn pixels that the shot shows at (x0, y0) in the picture's own
 // colours, leaving out the pointer's square around (px, py).
@@ -127,14 +107,6 @@ double Shown(const rungame::Bmp& shot, const PackPicture& p, i32 x0, i32 y0, i32
         }
     }
     return drawn > 20 ? static_cast<double>(same) / drawn : 0.0;
-}
-
-int Occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
 }
 
 void ExchangeThroughTheOrder() {

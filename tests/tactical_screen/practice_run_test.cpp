@@ -18,6 +18,8 @@
 
 namespace {
 
+using rungame::Occurrences;
+
 const std::string kScript = std::string(road::kToPractice) + R"(move 320 200
 wait 300
 snap start.bmp
@@ -111,14 +113,6 @@ double Matching(const rungame::Bmp& shot, const Picture& p, const std::string& a
     return drawn ? static_cast<double>(same) / drawn : 0.0;
 }
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 TEST(PracticeRun, ReturnStartsThePracticeMissionAndItsScreenDraws) {
     rungame::RunResult run = rungame::RunGame(kScript);
     ASSERT_FALSE(run.timedOut);
@@ -209,14 +203,14 @@ TEST(PracticeRun, ReturnStartsThePracticeMissionAndItsScreenDraws) {
 
     // The turns passed, one rebuild of the spotted lists each.
     const std::string eventlog = run.ReadText("eventlog.txt");
-    EXPECT_GT(Count(eventlog, "Spotted lists rebuilt."), 1);
-    EXPECT_EQ(Count(eventlog, "Spotted lists rebuilt."),
-              Count(eventlog, "LivingObject::StartTurn() called"));
+    EXPECT_GT(Occurrences(eventlog, "Spotted lists rebuilt."), 1);
+    EXPECT_EQ(Occurrences(eventlog, "Spotted lists rebuilt."),
+              Occurrences(eventlog, "LivingObject::StartTurn() called"));
     // F12 left for the score screen, which Escape closed, the base and the main menu, which the
     // second Escape quit.
     EXPECT_NE(eventlog.find("RunScoreScreen"), std::string::npos);
     EXPECT_NE(eventlog.find("RunBase"), std::string::npos);
-    EXPECT_EQ(Count(eventlog, "RunMainMenu finished"), 2);
+    EXPECT_EQ(Occurrences(eventlog, "RunMainMenu finished"), 2);
 }
 
 TEST(PracticeRun, TwoRunsOfOneScriptRepeatExactly) {

@@ -29,6 +29,8 @@
 
 namespace {
 
+using rungame::CountColour;
+
 // The platform picks its backend on first use: headless before anything else runs.
 const int headlessChosen = setenv("ZAN_VIDEO", "headless", 1);
 
@@ -162,18 +164,6 @@ void RunFormScreen() {
         surface->Flip();
     }
     mainSystem.activeControl = nullptr;
-}
-
-// Pixels of exactly one colour inside a rectangle of the picture.
-int CountColour(const rungame::Bmp& bmp, int left, int top, int right, int bottom,
-                rungame::Rgb colour) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            n += bmp.Pixel(x, y) == colour;
-        }
-    }
-    return n;
 }
 
 // The rightmost column holding a pixel of the colour inside a rectangle, or -1.
